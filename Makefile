@@ -1,0 +1,57 @@
+# The two commands of the README, and the builds behind them.
+#   make demo    build (release), then run an example program and grammar
+#   make check   build debug, sanitizer and fuzzing configurations, run every test
+# BUILD names the folder that holds the build trees (default: build).
+
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+PREFIX ?= /usr/local
+CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
+
+.PHONY: all deps release debug asan fuzz check check-debug check-asan check-fuzz \
+        demo install bench clean
+
+all: release
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/release -j $(JOBS)
+
+debug: deps
+	@$(CMAKE_CONFIGURE) -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(BUILD)/debug -j $(JOBS)
+
+asan: deps
+	@$(CMAKE_CONFIGURE) -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)/asan -j $(JOBS)
+
+fuzz: deps
+	@CC=clang CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVESK_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS)
+
+check: check-debug check-asan check-fuzz
+
+check-debug: debug
+	ctest --test-dir $(BUILD)/debug --output-on-failure -j $(JOBS) -LE fuzz
+
+check-asan: asan
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)/asan --output-on-failure -j $(JOBS) -LE fuzz
+
+check-fuzz: fuzz
+	ctest --test-dir $(BUILD)/fuzz --output-on-failure -j $(JOBS) -L fuzz
+
+demo: release
+	@scripts/demo $(BUILD)/release
+
+install: release
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+bench: release
+	bench/run $(BUILD)/release
+
+clean:
+	rm -rf $(BUILD)
