@@ -1,0 +1,87 @@
+/* Minor-heap allocation and the value builders of the C interface. */
+#include <string.h>
+
+#include "minor_gc.h"
+#include "stacks.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+
+value alloc(mlsize_t size, tag_t tag)
+{
+  vesk_assert(size >= 1 && size <= Max_young_size);
+  char *p = young_ptr;
+  young_ptr += (size + 1) * sizeof(value);
+  if (young_ptr > young_end) {
+    young_ptr = p;
+    minor_collection();
+    p = young_ptr;
+    young_ptr += (size + 1) * sizeof(value);
+  }
+  *(header_t *)p = Make_header(size, Color_black, tag);
+  return Val_ptr(p + sizeof(value));
+}
+
+value alloc_tuple(mlsize_t size)
+{
+  return alloc(size, 0);
+}
+
+value copy_double(double d)
+{
+  value v = alloc(Double_wosize, Double_tag);
+  Store_double_val(v, d);
+  return v;
+}
+
+value alloc_string(mlsize_t len)
+{
+  mlsize_t size = len / 4 + 1;
+  value s = size <= Max_young_size ? alloc(size, String_tag) : alloc_shr(size, String_tag);
+  Field(s, size - 1) = 0;
+  Bytes_val(s)[size * 4 - 1] = (unsigned char)(size * 4 - 1 - len);
+  return s;
+}
+
+value copy_string(const char *text)
+{
+  size_t len = strlen(text);
+  value s = alloc_string((mlsize_t)len);
+  memcpy(String_val(s), text, len);
+  return s;
+}
+
+value alloc_array(value (*f)(const char *), const char **p)
+{
+  mlsize_t n = 0;
+  while (p[n] != nullptr) n++;
+  if (n == 0) return Atom(0);
+  while (extern_asp - n <= arg_stack_low) realloc_arg_stack();
+  /* The results wait on the argument stack, where they are roots while the
+   * later calls allocate. */
+  for (mlsize_t i = 0; i < n; i++) {
+    value v = f(p[i]);
+    *--extern_asp = v;
+  }
+  value result;
+  if (n <= Max_young_size - 1) {
+    result = alloc(n, 0);
+    for (mlsize_t i = n; i > 0; i--) Field(result, i - 1) = *extern_asp++;
+  } else {
+    result = alloc_shr(n, 0);
+    for (mlsize_t i = n; i > 0; i--) initialize(&Field(result, i - 1), *extern_asp++);
+  }
+  return result;
+}
+
+value copy_string_array(const char **p)
+{
+  return alloc_array(copy_string, p);
+}
+
+int convert_flag_list(value list, const int *flags)
+{
+  int result = 0;
+  for (; Is_block(list) && Tag_val(list) == 1; list = Field(list, 1))
+    result |= flags[Tag_val(Field(list, 0))];
+  return result;
+}

@@ -1,0 +1,104 @@
+/* Next-fit allocation from the address-ordered free list (see freelist.h). */
+#include "freelist.h"
+
+#include "major_gc.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+
+static value *sentinel;  /* four words in the arena */
+value fl_head, fl_prev, fl_last, fl_merge;
+
+void init_free_list(void)
+{
+  sentinel = (value *)stat_alloc(4 * sizeof(value));
+  sentinel[0] = 0;
+  sentinel[1] = Make_header(0, Color_blue, 0);
+  sentinel[2] = 0;
+  sentinel[3] = 0;
+  fl_head = Val_ptr(&sentinel[2]);
+  fl_prev = fl_head;
+  fl_last = 0;
+  fl_merge = fl_head;
+}
+
+/* Takes size+1 words from block cur, which follows prev on the list. */
+static value *take_from(value prev, value cur, mlsize_t size)
+{
+  mlsize_t s = Size_val(cur);
+  value *hp;
+  if (s >= size + 2) {
+    /* Carve the request from the end; cur stays where it is, shrunk. */
+    Hd_val(cur) = Make_header(s - size - 1, Color_blue, 0);
+    hp = Ptr_val(cur) + (s - size - 1);
+  } else {
+    /* s is size or size + 1: unlink cur. With size + 1 its header word stays
+     * behind as a one-word fragment (white, size 0). */
+    Next_free(prev) = Next_free(cur);
+    if (fl_merge == cur) fl_merge = prev;
+    Hd_val(cur) = 0;
+    hp = (s == size) ? Hp_val(cur) : Ptr_val(cur);
+  }
+  fl_prev = prev;
+  return hp;
+}
+
+value *fl_allocate(mlsize_t size)
+{
+  value prev = fl_prev;
+  for (value cur = Next_free(prev); cur != 0; prev = cur, cur = Next_free(cur))
+    if (Size_val(cur) >= size) return take_from(prev, cur, size);
+  fl_last = prev;
+  for (prev = fl_head; prev != fl_prev;) {
+    value cur = Next_free(prev);
+    if (Size_val(cur) >= size) return take_from(prev, cur, size);
+    prev = cur;
+  }
+  return nullptr;
+}
+
+value *fl_merge_block(value b)
+{
+  value prev = fl_merge;
+  value next = Next_free(prev);
+  value *after = Ptr_val(b) + Size_val(b);
+  if (next != 0 && after == Hp_val(next)) {
+    Next_free(prev) = Next_free(next);
+    if (fl_prev == next) fl_prev = prev;
+    Hd_val(b) = Make_header(Size_val(b) + Size_val(next) + 1, Color_blue, 0);
+    after = Ptr_val(b) + Size_val(b);
+  }
+  if (Ptr_val(prev) + Size_val(prev) == Hp_val(b)) {
+    Hd_val(prev) = Make_header(Size_val(prev) + Size_val(b) + 1, Color_blue, 0);
+  } else if (Size_val(b) != 0) {
+    Hd_val(b) = With_color_hd(Hd_val(b), Color_blue);
+    Next_free(b) = Next_free(prev);
+    Next_free(prev) = b;
+    fl_merge = b;
+  }
+  return after;
+}
+
+void fl_add_block(value b)
+{
+  vesk_assert(Color_val(b) == Color_blue);
+  if (fl_last == fl_head || b > fl_last) {
+    /* fl_last was found by the failed search that led here: it is the end. */
+    Next_free(fl_last) = b;
+    Next_free(b) = 0;
+    return;
+  }
+  value prev = fl_head;
+  value cur = Next_free(prev);
+  while (cur != 0 && cur < b) {
+    prev = cur;
+    cur = Next_free(cur);
+  }
+  Next_free(b) = cur;
+  Next_free(prev) = b;
+  if (prev == fl_merge && Hp_val(b) <= gc_sweep_hp) fl_merge = b;
+}
+
+void fl_init_merge(void)
+{
+  fl_merge = fl_head;
+}

@@ -1,0 +1,304 @@
+/* Chunks, the page table and the incremental collector (see major_gc.h). */
+#include "major_gc.h"
+
+#include <string.h>
+
+#include "arena.h"
+#include "freelist.h"
+#include "heap_check.h"
+#include "minor_gc.h"
+#include "roots.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+
+char *heap_start, *heap_end;
+uint32_t heap_span;
+unsigned char *page_table;
+size_t page_table_size;
+size_t stat_heap_size;
+size_t major_heap_increment;
+size_t allocated_words;
+size_t extra_heap_memory;
+uint32_t percent_free;
+size_t stat_major_words, stat_major_collections;
+
+int gc_phase;
+value *gc_sweep_hp;
+
+/* The gray stack: blocks reached but not yet scanned. */
+static value *gray_vals, *gray_vals_cur, *gray_vals_end;
+static size_t gray_vals_size;
+static int heap_is_pure;       /* no gray block dropped since the last rescan began */
+static value *markhp;          /* rescan position (header address), or null */
+static char *chunk, *limit;    /* the chunk being rescanned or swept, and its end */
+
+static void page_table_mark(char *start, size_t bytes)
+{
+  memset(page_table + ((start - heap_start) >> Page_log), 1, bytes >> Page_log);
+}
+
+void init_major_heap(size_t bytes)
+{
+  static const char *failure = "Fatal error: not enough memory for the initial heap.\n";
+  stat_heap_size = round_heap_chunk_size(bytes);
+  void *raw;
+  char *block = (char *)aligned_malloc(stat_heap_size + Chunk_head_bytes, Chunk_head_bytes, &raw);
+  if (block == nullptr) fatal_error(failure);
+  heap_start = block + Chunk_head_bytes;
+  Chunk_size(heap_start) = stat_heap_size;
+  Chunk_next(heap_start) = 0;
+  heap_end = heap_start + stat_heap_size;
+  heap_span = stat_heap_size;
+  /* Four times the pages of the first chunk: room for chunks above it. */
+  page_table_size = stat_heap_size / 1024;
+  page_table = (unsigned char *)arena_malloc(page_table_size);
+  if (page_table == nullptr) fatal_error(failure);
+  memset(page_table, 0, page_table_size);
+  page_table_mark(heap_start, stat_heap_size);
+
+  init_free_list();
+  value *hp = (value *)heap_start;
+  *hp = Make_header(stat_heap_size / 4 - 1, Color_blue, 0);
+  fl_init_merge();
+  fl_merge_block(Val_hp(hp));
+
+  gc_phase = Phase_mark;
+  gray_vals_size = Gray_vals_initial;
+  gray_vals = (value *)arena_malloc(gray_vals_size * sizeof(value));
+  if (gray_vals == nullptr) fatal_error(failure);
+  gray_vals_cur = gray_vals;
+  gray_vals_end = gray_vals + gray_vals_size;
+  heap_is_pure = 1;
+  markhp = nullptr;
+  allocated_words = 0;
+  extra_heap_memory = 0;
+}
+
+size_t round_heap_chunk_size(size_t bytes)
+{
+  if (bytes < major_heap_increment) return major_heap_increment;
+  if (bytes <= Max_chunk_bytes) return (bytes + Page_size - 1) & ~(size_t)(Page_size - 1);
+  raise_out_of_memory();
+}
+
+value expand_heap(mlsize_t size)
+{
+  size_t bytes = round_heap_chunk_size(((size_t)size + 1) * 4);
+  gc_message("Growing heap to %ldk\n", (bytes + stat_heap_size) >> 10);
+  void *raw;
+  char *block = (char *)aligned_malloc(bytes + Chunk_head_bytes, Chunk_head_bytes, &raw);
+  if (block == nullptr) {
+    gc_message("No room for growing heap\n", 0);
+    return 0;
+  }
+  char *mem = block + Chunk_head_bytes;
+  Chunk_size(mem) = bytes;
+  *(value *)mem = Make_header(bytes / 4 - 1, Color_blue, 0);
+
+  size_t front = 0, back = 0;
+  if (mem < heap_start) {
+    front = (heap_start - mem) >> Page_log;
+  } else {
+    size_t e = (mem + bytes - heap_start) >> Page_log;
+    if (e > page_table_size) back = e - page_table_size;
+  }
+  unsigned char *new_table = nullptr;
+  if (front + back > 0) {
+    new_table = (unsigned char *)arena_malloc(page_table_size + front + back);
+    if (new_table == nullptr) {
+      gc_message("No room for growing page table\n", 0);
+      arena_free(raw);
+      return 0;
+    }
+  }
+  if (mem < heap_start) {
+    memset(new_table, 0, front);
+    memcpy(new_table + front, page_table, page_table_size);
+    Chunk_next(mem) = Val_ptr(heap_start);
+    heap_start = mem;
+  } else {
+    if (mem >= heap_end) heap_end = mem + bytes;
+    if (new_table != nullptr) {
+      memcpy(new_table, page_table, page_table_size);
+      memset(new_table + page_table_size, 0, back);
+    }
+    /* Link in before the first chunk at a higher address. */
+    char *prev = heap_start;
+    while (Chunk_next(prev) != 0 && Chunk_ptr(Chunk_next(prev)) < mem)
+      prev = Chunk_ptr(Chunk_next(prev));
+    Chunk_next(mem) = Chunk_next(prev);
+    Chunk_next(prev) = Val_ptr(mem);
+  }
+  if (new_table != nullptr) {
+    arena_free(page_table);
+    page_table = new_table;
+    page_table_size += front + back;
+  }
+  heap_span = heap_end - heap_start;
+  page_table_mark(mem, bytes);
+  stat_heap_size += bytes;
+  return Val_ptr(mem + 4);
+}
+
+/* Marking */
+
+static void realloc_gray_vals(void)
+{
+  if (gray_vals_size < stat_heap_size / 128) {
+    gc_message("Growing gray_vals to %ldk\n", gray_vals_size >> 7);
+    value *grown = (value *)arena_realloc(gray_vals, 2 * gray_vals_size * sizeof(value));
+    if (grown != nullptr) {
+      gray_vals_cur = grown + gray_vals_size;
+      gray_vals = grown;
+      gray_vals_size *= 2;
+      gray_vals_end = gray_vals + gray_vals_size;
+    } else {
+      gc_message("No room for growing gray_vals\n", 0);
+      gray_vals_cur = gray_vals;
+      heap_is_pure = 0;
+    }
+  } else {
+    /* The stack may not grow: drop its upper half; a rescan finds them. */
+    gray_vals_cur = gray_vals + gray_vals_size / 2;
+    heap_is_pure = 0;
+  }
+}
+
+void darken(value v)
+{
+  if (Is_block(v) && Is_in_heap(v) && Color_val(v) == Color_white) {
+    Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
+    *gray_vals_cur++ = v;
+    if (gray_vals_cur >= gray_vals_end) realloc_gray_vals();
+  }
+}
+
+void darken_root(value *slot, value v)
+{
+  darken(v);
+}
+
+void start_cycle(void)
+{
+  darken(global_data);
+  local_roots(darken_root);
+  gc_phase = Phase_mark;
+  markhp = nullptr;
+}
+
+static void start_sweep(void)
+{
+  gc_sweep_hp = (value *)heap_start;
+  fl_init_merge();
+  gc_phase = Phase_sweep;
+  chunk = heap_start;
+  limit = chunk + Chunk_size(chunk);
+}
+
+void mark_slice(long work)
+{
+  while (work > 0) {
+    if (gray_vals_cur > gray_vals) {
+      value v = *--gray_vals_cur;
+      header_t hd = Hd_val(v);
+      Hd_val(v) = With_color_hd(hd, Color_black);
+      mlsize_t size = Size_hd(hd);
+      if (Tag_hd(hd) < No_scan_tag)
+        for (mlsize_t i = size; i > 0; i--) darken(Field(v, i - 1));
+      work -= size + 1;
+    } else if (markhp != nullptr) {
+      if ((char *)markhp >= limit) {
+        chunk = Chunk_ptr(Chunk_next(chunk));
+        if (chunk == nullptr) {
+          markhp = nullptr;
+        } else {
+          markhp = (value *)chunk;
+          limit = chunk + Chunk_size(chunk);
+        }
+      } else {
+        if (Color_hd(*markhp) == Color_gray) *gray_vals_cur++ = Val_hp(markhp);
+        markhp += Size_hd(*markhp) + 1;
+      }
+    } else if (!heap_is_pure) {
+      heap_is_pure = 1;
+      chunk = heap_start;
+      markhp = (value *)chunk;
+      limit = chunk + Chunk_size(chunk);
+    } else {
+      start_sweep();
+      return;
+    }
+  }
+}
+
+/* Sweeping */
+
+void sweep_slice(long work)
+{
+  while (work > 0) {
+    if ((char *)gc_sweep_hp < limit) {
+      value *hp = gc_sweep_hp;
+      header_t hd = *hp;
+      work -= Size_hd(hd) + 1;
+      gc_sweep_hp += Size_hd(hd) + 1;
+      switch (Color_hd(hd)) {
+      case Color_white:
+        if (Tag_hd(hd) == Final_tag) call_final_routine(Val_hp(hp));
+        gc_sweep_hp = fl_merge_block(Val_hp(hp));
+        break;
+      case Color_blue:
+        fl_merge = Val_hp(hp);
+        break;
+      default:
+        *hp = With_color_hd(hd, Color_white);
+        break;
+      }
+    } else {
+      chunk = Chunk_ptr(Chunk_next(chunk));
+      if (chunk == nullptr) {
+        stat_major_collections++;
+        start_cycle();
+        return;
+      }
+      gc_sweep_hp = (value *)chunk;
+      limit = chunk + Chunk_size(chunk);
+    }
+  }
+}
+
+/* Pacing. With w words allocated in the major heap since the previous slice
+ * and an overhead of p percent, a slice does enough work that marking or
+ * sweeping keeps up with the allocation: base = 3w/p/2 (plus 100 words per
+ * unit of outside memory charged by adjust_gc_speed), times 2(100 - p) while
+ * marking and 200 while sweeping. The constant 100 guarantees progress when
+ * nothing was allocated. The arithmetic is unsigned 32-bit; with p above 100
+ * the marking amount wraps to a large number, which marks the rest at once
+ * rather than stalling marking for ever. */
+void major_collection_slice(void)
+{
+  uint32_t w = (uint32_t)allocated_words;
+  uint32_t e = (uint32_t)extra_heap_memory;
+  uint32_t p = percent_free;
+  uint32_t base = 3 * w / p / 2 + 100 * e;
+  if (gc_phase == Phase_mark) {
+    mark_slice((long)(uint32_t)(base * (100 - p) * 2 + 100));
+    gc_message("!", 0);
+  } else {
+    sweep_slice((long)(uint32_t)(base * 200 + 100));
+    gc_message("$", 0);
+  }
+  stat_major_words += allocated_words;
+  allocated_words = 0;
+  extra_heap_memory = 0;
+  force_major_slice = 0;
+  heap_check_after("major slice");
+}
+
+void finish_major_cycle(void)
+{
+  if (gc_phase == Phase_mark) mark_slice(2147483647L);
+  sweep_slice(2147483647L);
+  stat_major_words += allocated_words;
+  allocated_words = 0;
+  heap_check_after("major cycle");
+}

@@ -1,0 +1,155 @@
+/* Minor collection: promotion of the live young blocks (see minor_gc.h). */
+#include "minor_gc.h"
+
+#include <stdlib.h>
+
+#include "arena.h"
+#include "heap_check.h"
+#include "major_gc.h"
+#include "roots.h"
+#include "vesk/fail.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+
+char *young_start, *young_end, *young_ptr;
+size_t minor_heap_size;
+value **ref_table, **ref_table_ptr, **ref_table_threshold, **ref_table_end, **ref_table_limit;
+static size_t ref_table_size, ref_table_reserve;
+size_t stat_minor_words, stat_promoted_words, stat_minor_collections;
+
+void set_minor_heap_size(size_t bytes)
+{
+  if (young_ptr != young_start) minor_collection();
+  char *area = (char *)stat_alloc(bytes);
+  if (young_start != nullptr) stat_free(young_start);
+  young_start = area;
+  young_end = area + bytes;
+  young_ptr = young_start;
+  minor_heap_size = bytes;
+
+  ref_table_size = bytes / 32;
+  ref_table_reserve = 256;
+  value **table = (value **)stat_alloc((ref_table_size + ref_table_reserve) * sizeof(value *));
+  if (ref_table != nullptr) stat_free(ref_table);
+  ref_table = table;
+  ref_table_ptr = table;
+  ref_table_threshold = ref_table_limit = table + ref_table_size;
+  ref_table_end = ref_table_threshold + ref_table_reserve;
+}
+
+void realloc_ref_table(void)
+{
+  if (ref_table_limit == ref_table_threshold) {
+    gc_message("ref_table threshold crossed\n", 0);
+    ref_table_limit = ref_table_end;
+    urge_major_slice();
+    return;
+  }
+  ref_table_reserve += 1024;
+  size_t entries = ref_table_size + ref_table_reserve;
+  gc_message("Growing ref_table to %ldk\n", (entries * 4) / 1024);
+  size_t used = ref_table_ptr - ref_table;
+  value **table = (value **)arena_realloc(ref_table, entries * sizeof(value *));
+  if (table == nullptr) fatal_error("Fatal error: ref_table overflow\n");
+  ref_table = table;
+  ref_table_ptr = table + used;
+  ref_table_threshold = table + ref_table_size;
+  ref_table_end = ref_table_threshold + ref_table_reserve;
+  ref_table_limit = ref_table_end;
+}
+
+/* Promotion keeps the order of a depth-first copy, fields left to right,
+ * with the last field of each block handled by iteration. The fields that
+ * a recursive version would promote by recursion are kept on an explicit
+ * stack instead, so that no content of the minor heap, however deeply
+ * nested, deepens the C stack. Each entry is a copy's field to fill and the
+ * young value that belongs there. */
+struct oldify_task {
+  value *slot;
+  value v;
+};
+static oldify_task *tasks;
+static size_t task_count, task_capacity;
+
+static void push_task(value *slot, value v)
+{
+  if (task_count == task_capacity) {
+    size_t capacity = task_capacity ? 2 * task_capacity : 1024;
+    oldify_task *grown = (oldify_task *)realloc(tasks, capacity * sizeof(oldify_task));
+    if (grown == nullptr) fatal_error("Fatal error: out of memory.\n");
+    tasks = grown;
+    task_capacity = capacity;
+  }
+  tasks[task_count].slot = slot;
+  tasks[task_count].v = v;
+  task_count++;
+}
+
+/* Promotes one value; the fields it defers are left on the task stack. */
+static void oldify_one(value *slot, value v)
+{
+  for (;;) {
+    if (Is_int(v) || !Is_young(v)) {
+      *slot = v;
+      return;
+    }
+    header_t hd = Hd_val(v);
+    if (Color_hd(hd) == Color_blue) {
+      *slot = Field(v, 0);
+      return;
+    }
+    mlsize_t size = Size_hd(hd);
+    tag_t tag = Tag_hd(hd);
+    value copy = alloc_shr(size, tag);
+    if (tag >= No_scan_tag) {
+      for (mlsize_t i = 0; i < size; i++) Field(copy, i) = Field(v, i);
+      Hd_val(v) = With_color_hd(hd, Color_blue);
+      Field(v, 0) = copy;
+      *slot = copy;
+      return;
+    }
+    value field0 = Field(v, 0);
+    *slot = copy;
+    Hd_val(v) = With_color_hd(hd, Color_blue);
+    Field(v, 0) = copy;
+    if (size > 1) {
+      /* Field 0 goes on at once; fields 1 .. size-2 and then the last one
+       * come off the stack in that order once field 0 is done. */
+      push_task(&Field(copy, size - 1), Field(v, size - 1));
+      for (mlsize_t i = size - 2; i >= 1; i--) push_task(&Field(copy, i), Field(v, i));
+    }
+    slot = &Field(copy, 0);
+    v = field0;
+  }
+}
+
+void oldify(value *slot, value v)
+{
+  oldify_one(slot, v);
+  while (task_count > 0) {
+    oldify_task t = tasks[--task_count];
+    oldify_one(t.slot, t.v);
+  }
+}
+
+void minor_collection(void)
+{
+  size_t major_words_before = allocated_words;
+  struct longjmp_buffer raise_point;
+  struct longjmp_buffer *outer = external_raise;
+  if (sigsetjmp(raise_point.buf, 0)) fatal_error("Fatal error: out of memory.\n");
+  external_raise = &raise_point;
+  gc_message("<", 0);
+  local_roots(oldify);
+  for (value **r = ref_table; r < ref_table_ptr; r++) oldify(*r, **r);
+  stat_minor_words += (young_ptr - young_start) / 4;
+  young_ptr = young_start;
+  ref_table_ptr = ref_table;
+  ref_table_limit = ref_table_threshold;
+  gc_message(">", 0);
+  external_raise = outer;
+  stat_promoted_words += allocated_words - major_words_before;
+  stat_minor_collections++;
+  heap_check_after("minor collection");
+  major_collection_slice();
+}

@@ -1,0 +1,140 @@
+/* Primitives whose implementation has not landed yet. Each one is in the
+ * table from the start, so that the numbering never shifts, and raises the
+ * invalid-argument exception with its own name until it is built; building
+ * one means deleting its line here. */
+#include "signals.h"
+#include "vesk/fail.h"
+#include "vesk/misc.h"
+#include "vesk/prims.h"
+
+#define Pending(name, arity) \
+  value name Prim_params_##arity { invalid_argument(#name); }
+#define PENDING_PRIMITIVES(Pending) \
+  Pending(compare, 2) \
+  Pending(equal, 2) \
+  Pending(notequal, 2) \
+  Pending(lessthan, 2) \
+  Pending(lessequal, 2) \
+  Pending(greaterthan, 2) \
+  Pending(greaterequal, 2) \
+  Pending(extern_val, 2) \
+  Pending(extern_compact_val, 2) \
+  Pending(format_float, 2) \
+  Pending(float_of_string, 1) \
+  Pending(exp_float, 1) \
+  Pending(log_float, 1) \
+  Pending(sqrt_float, 1) \
+  Pending(power_float, 2) \
+  Pending(sin_float, 1) \
+  Pending(cos_float, 1) \
+  Pending(tan_float, 1) \
+  Pending(asin_float, 1) \
+  Pending(acos_float, 1) \
+  Pending(atan_float, 1) \
+  Pending(atan2_float, 2) \
+  Pending(hash_univ_param, 3) \
+  Pending(intern_val, 1) \
+  Pending(int_of_string, 1) \
+  Pending(format_int, 2) \
+  Pending(open_descriptor, 1) \
+  Pending(channel_descriptor, 1) \
+  Pending(channel_size, 1) \
+  Pending(flush, 1) \
+  Pending(output_char, 2) \
+  Pending(output_int, 2) \
+  Pending(output, 4) \
+  Pending(seek_out, 2) \
+  Pending(pos_out, 1) \
+  Pending(close_out, 1) \
+  Pending(input_char, 1) \
+  Pending(input_int, 1) \
+  Pending(input, 4) \
+  Pending(seek_in, 2) \
+  Pending(pos_in, 1) \
+  Pending(close_in, 1) \
+  Pending(input_scan_line, 1) \
+  Pending(get_next_char, 1) \
+  Pending(start_interp, 2) \
+  Pending(realloc_global, 1) \
+  Pending(static_alloc, 1) \
+  Pending(static_free, 1) \
+  Pending(static_resize, 2) \
+  Pending(obj_is_block, 1) \
+  Pending(obj_block, 2) \
+  Pending(available_primitives, 1) \
+  Pending(parse_engine, 4) \
+  Pending(create_string, 1) \
+  Pending(compare_strings, 2) \
+  Pending(blit_string, 5) \
+  Pending(fill_string, 4) \
+  Pending(is_printable, 1) \
+  Pending(sys_exit, 1) \
+  Pending(sys_open, 3) \
+  Pending(sys_close, 1) \
+  Pending(sys_remove, 1) \
+  Pending(sys_rename, 2) \
+  Pending(sys_chdir, 1) \
+  Pending(sys_getenv, 1) \
+  Pending(sys_system_command, 1) \
+  Pending(sys_catch_break, 1) \
+  Pending(gr_open_graph, ANY) \
+  Pending(gr_close_graph, ANY) \
+  Pending(gr_clear_graph, ANY) \
+  Pending(gr_size_x, ANY) \
+  Pending(gr_size_y, ANY) \
+  Pending(gr_set_color, ANY) \
+  Pending(gr_plot, ANY) \
+  Pending(gr_point_color, ANY) \
+  Pending(gr_moveto, ANY) \
+  Pending(gr_current_point, ANY) \
+  Pending(gr_lineto, ANY) \
+  Pending(gr_draw_arc, ANY) \
+  Pending(gr_draw_char, ANY) \
+  Pending(gr_draw_string, ANY) \
+  Pending(gr_text_size, ANY) \
+  Pending(gr_fill_rect, ANY) \
+  Pending(gr_fill_arc, ANY) \
+  Pending(gr_fill_poly, ANY) \
+  Pending(gr_draw_image, ANY) \
+  Pending(gr_create_image, ANY) \
+  Pending(gr_blit_image, ANY) \
+  Pending(gr_make_image, ANY) \
+  Pending(gr_dump_image, ANY) \
+  Pending(gr_wait_event, ANY) \
+  Pending(gr_sound, ANY) \
+  Pending(create_nat, 1) \
+  Pending(set_to_zero_nat, 3) \
+  Pending(blit_nat, 5) \
+  Pending(set_digit_nat, 3) \
+  Pending(nth_digit_nat, 2) \
+  Pending(num_digits_nat, 3) \
+  Pending(num_leading_zero_bits_in_digit, 2) \
+  Pending(is_digit_int, 2) \
+  Pending(is_digit_zero, 2) \
+  Pending(is_digit_normalized, 2) \
+  Pending(is_digit_odd, 2) \
+  Pending(incr_nat, 4) \
+  Pending(add_nat, 7) \
+  Pending(complement_nat, 3) \
+  Pending(decr_nat, 4) \
+  Pending(sub_nat, 7) \
+  Pending(mult_digit_nat, 8) \
+  Pending(mult_nat, 9) \
+  Pending(shift_left_nat, 6) \
+  Pending(div_digit_nat, 9) \
+  Pending(div_nat, 6) \
+  Pending(shift_right_nat, 6) \
+  Pending(compare_digits_nat, 4) \
+  Pending(compare_nat, 6) \
+  Pending(land_digit_nat, 4) \
+  Pending(lor_digit_nat, 4) \
+  Pending(lxor_digit_nat, 4)
+
+PENDING_PRIMITIVES(Pending)
+
+/* Running a signal handler needs the interpreter; until it lands no handler
+ * can be installed (sys_catch_break is pending too). */
+value execute_signal(value handler_code, int number)
+{
+  fatal_error("Fatal error: signal handlers need the interpreter.\n");
+}

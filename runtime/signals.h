@@ -1,0 +1,28 @@
+/* Asynchronous signals and blocking sections.
+ *
+ * Outside a blocking section a signal only records itself (pending_signal,
+ * pending_signal_handler, something_to_do) and the interpreter serves it at
+ * its next poll point. Inside one (a primitive waiting in a system call) the
+ * handler runs at once. */
+#ifndef VESK_SIGNALS_H
+#define VESK_SIGNALS_H
+
+#include "vesk/values.h"
+
+extern volatile int pending_signal;
+extern volatile value pending_signal_handler;  /* a code address */
+extern volatile int async_signal_mode;
+
+/* Entry for the platform's signal handlers. */
+void handle_signal(value handler_code, int number);
+/* Runs a handler at once, in a nested activation (may collect, may raise). */
+value execute_signal(value handler_code, int number);
+
+extern "C" {
+/* Bracket a blocking system call; enter_blocking_section first serves a
+ * signal that is already waiting. Both are part of the C interface. */
+void enter_blocking_section(void);
+void leave_blocking_section(void);
+}
+
+#endif

@@ -1,0 +1,41 @@
+/* The interpreter's two stacks, both growing toward lower addresses, in
+ * blocks of the arena. Words are 32 bits.
+ *
+ * Argument stack: values and marks (the word 0).
+ * Return stack: a sequence of groups, each a three-word record (a code
+ * address or an unwritten word; an environment; a count n) followed by n
+ * words of values. Return frames, pseudo-frames and trap frames all have that
+ * shape; a trap frame's count covers its saved asp and previous tp, raw
+ * addresses that lie outside the heaps. */
+#ifndef VESK_STACKS_H
+#define VESK_STACKS_H
+
+#include "vesk/values.h"
+
+extern value *arg_stack_low, *arg_stack_high, *arg_stack_threshold;
+extern value *ret_stack_low, *ret_stack_high, *ret_stack_threshold;
+extern value *extern_asp, *extern_rsp;
+extern value *tp;            /* innermost trap frame; ret_stack_high when none */
+extern value *trap_barrier;  /* ret_stack_high + 1 word: never reached */
+
+/* Trap frame: handler code, env, cached + 2, saved asp, previous tp. */
+#define Trap_pc(tf) ((tf)[0])
+#define Trap_env(tf) ((tf)[1])
+#define Trap_cached(tf) ((tf)[2])
+#define Trap_asp(tf) ((tf)[3])
+#define Trap_link(tf) ((tf)[4])
+#define Trap_frame_size 5
+
+/* Stack addresses stored in 32-bit stack words. */
+#define Stack_word(p) ((value)(uintptr_t)(p))
+#define Stack_ptr(w) ((value *)(uintptr_t)(w))
+
+void init_stacks(void);
+/* Grow whichever stack is below its threshold (return stack first); the
+ * caller has published extern_asp and extern_rsp and re-reads them. May
+ * raise out of memory; the stacks are then unchanged. */
+void realloc_stacks(void);
+void realloc_arg_stack(void);
+void realloc_ret_stack(void);
+
+#endif

@@ -1,0 +1,176 @@
+/* Start-up of the run-time (see startup.h). */
+#include "startup.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "aexpand.h"
+#include "arena.h"
+#include "gc_ctrl.h"
+#include "platform.h"
+#include "stacks.h"
+#include "vesk/fail.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+
+uint32_t code_size;
+unsigned char *start_code;
+header_t *first_atoms;
+
+static const char version[] = "0.71";
+
+void init_atoms(void)
+{
+  /* One spare word, so that atom(255), the address just past the table,
+   * still lies in memory of our own. */
+  first_atoms = (header_t *)stat_alloc(257 * sizeof(header_t));
+  for (int t = 0; t < 256; t++) first_atoms[t] = Make_header(0, Color_white, t);
+  first_atoms[256] = 0;
+}
+
+static uint32_t read_size(const unsigned char *b)
+{
+  return ((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3];
+}
+
+int read_trailer(int fd, struct bytecode_trailer *trailer)
+{
+  unsigned char bytes[Trailer_size];
+  if (lseek(fd, -Trailer_size, SEEK_END) < 0) return TOO_SHORT;
+  if (read(fd, bytes, Trailer_size) < Trailer_size) return TOO_SHORT;
+  trailer->code_size = read_size(bytes);
+  trailer->data_size = read_size(bytes + 4);
+  trailer->section3_size = read_size(bytes + 8);
+  trailer->section4_size = read_size(bytes + 12);
+  trailer->magic = read_size(bytes + 16);
+  return trailer->magic == Bytecode_magic ? 0 : NOT_BYTECODE;
+}
+
+int attempt_open(char **name_slot, struct bytecode_trailer *trailer, int named_file)
+{
+  const char *found = searchpath(*name_slot);
+  if (found != nullptr && found != *name_slot) *name_slot = strdup(found);
+  int fd = open(*name_slot, O_RDONLY);
+  if (fd < 0) return NO_SUCH_FILE;
+  if (!named_file) {
+    char start[2];
+    if (read(fd, start, 2) < 2) {
+      close(fd);
+      return TOO_SHORT;
+    }
+    if (start[0] == '#' && start[1] == '!') {
+      close(fd);
+      return NOT_BYTECODE;
+    }
+  }
+  int err = read_trailer(fd, trailer);
+  if (err != 0) {
+    close(fd);
+    return err;
+  }
+  return fd;
+}
+
+/* The settings of VESKRUNPARAM: at each of the letters s, i, o, v, "=" and
+ * a decimal number set that setting; everything else is passed over (the
+ * digits of a value included), so no separator is needed. */
+struct settings {
+  long minor_words, increment_words;
+  int percent_free, verbose;
+};
+
+static void read_settings(struct settings *s)
+{
+  const char *param = getenv("VESKRUNPARAM");
+  if (param == nullptr) return;
+  for (const char *p = param; *p != 0; p++) {
+    switch (*p) {
+    case 's': sscanf(p + 1, "=%ld", &s->minor_words); break;
+    case 'i': sscanf(p + 1, "=%ld", &s->increment_words); break;
+    case 'o': sscanf(p + 1, "=%d", &s->percent_free); break;
+    case 'v': sscanf(p + 1, "=%d", &s->verbose); break;
+    }
+  }
+}
+
+/* Extra bytes after the loaded code: opcodes that no instruction has, so
+ * that code which runs off its end stops with a fatal error instead of
+ * executing whatever memory follows. */
+enum { Code_guard_bytes = 8 };
+
+/* Reads the code section into start_code; fatal if it is cut short. */
+static void load_code(int fd, const struct bytecode_trailer *t)
+{
+  struct stat st;
+  uint64_t sections = (uint64_t)t->code_size + t->data_size + t->section3_size + t->section4_size;
+  if (fstat(fd, &st) != 0 || sections + Trailer_size > (uint64_t)st.st_size)
+    fatal_error("Fatal error: truncated bytecode file.\n");
+  lseek(fd, (off_t)(st.st_size - Trailer_size - (off_t)sections), SEEK_SET);
+  code_size = t->code_size;
+  start_code = (unsigned char *)stat_alloc((size_t)code_size + Code_guard_bytes);
+  memset(start_code + code_size, 0xFF, Code_guard_bytes);
+  size_t got = 0;
+  while (got < code_size) {
+    ssize_t n = read(fd, start_code + got, code_size - got);
+    if (n <= 0) fatal_error("Fatal error: truncated bytecode file.\n");
+    got += (size_t)n;
+  }
+}
+
+int veskrun_main(int argc, char **argv)
+{
+  if (expand_diversions(&argc, &argv) == -1) exit(2);
+
+  struct settings s = {Default_minor_words, Default_increment_words, Default_percent_free,
+                       Default_verbose};
+  read_settings(&s);
+
+  arena_init(0);
+  struct bytecode_trailer trailer;
+  int first = 0;
+  int fd = attempt_open(&argv[0], &trailer, 0);
+  if (fd == NO_SUCH_FILE) {
+    /* argv[0] need not name our file (a bare name run from elsewhere). */
+    const char *self = own_executable();
+    char *self_slot = self ? strdup(self) : nullptr;
+    if (self_slot != nullptr) fd = attempt_open(&self_slot, &trailer, 0);
+  }
+  if (fd < 0) {
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-'; i++) {
+      switch (argv[i][1]) {
+      case 'V':
+        fprintf(stderr, "The Vesk runtime system, version %s\n", version);
+        exit(0);
+      case 'v':
+        s.verbose = 1;
+        break;
+      default:
+        fatal_error_arg("Unknown option %s.\n", argv[i]);
+      }
+    }
+    if (i >= argc) fatal_error("No bytecode file specified.\n");
+    first = i;
+    fd = attempt_open(&argv[i], &trailer, 1);
+    if (fd == NO_SUCH_FILE) fatal_error_arg("Fatal error: cannot find file %s\n", argv[i]);
+    if (fd < 0) fatal_error_arg("Fatal error: the file %s is not a bytecode executable file\n", argv[i]);
+  }
+
+  struct longjmp_buffer outermost;
+  if (sigsetjmp(outermost.buf, 0)) {
+    if (exn_bucket == Atom(Out_of_memory_exn)) fatal_error("Fatal error: out of memory.\n");
+    fatal_error("Fatal error: uncaught exception.\n");
+  }
+  external_raise = &outermost;
+
+  init_gc((int32_t)s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
+  init_stacks();
+  init_atoms();
+  load_code(fd, &trailer);
+  (void)first;
+  fatal_error("Fatal error: this run-time cannot read the global data of a program yet.\n");
+}

@@ -1,0 +1,44 @@
+/* The run-time's entry: settings, finding and checking the bytecode
+ * executable, loading it and running it.
+ *
+ * Bytecode executable, located from the end of the file (whatever precedes
+ * the code is ignored):
+ *   code | data (one marshalled value: the global table) | section 3 |
+ *   section 4 | trailer
+ * Trailer: five big-endian 32-bit words, code_size, data_size,
+ * section3_size, section4_size, then the magic "VK07". */
+#ifndef VESK_STARTUP_H
+#define VESK_STARTUP_H
+
+#include <stdint.h>
+
+#include "vesk/values.h"
+
+struct bytecode_trailer {
+  uint32_t code_size;
+  uint32_t data_size;
+  uint32_t section3_size;
+  uint32_t section4_size;
+  uint32_t magic;
+};
+#define Trailer_size 20
+#define Bytecode_magic 0x564B3037u  /* "VK07" read big-endian */
+
+#define NO_SUCH_FILE (-1)
+#define TOO_SHORT (-2)
+#define NOT_BYTECODE (-3)
+
+extern uint32_t code_size;
+extern unsigned char *start_code;
+
+void init_atoms(void);
+int read_trailer(int fd, struct bytecode_trailer *trailer);
+/* Opens the executable named by *name_slot (replacing it by the full path
+ * when the search finds it); a descriptor, or NO_SUCH_FILE, TOO_SHORT,
+ * NOT_BYTECODE. Only when named_file is false is a "#!" file refused. */
+int attempt_open(char **name_slot, struct bytecode_trailer *trailer, int named_file);
+
+/* The whole start-up; returns only through exit. */
+int veskrun_main(int argc, char **argv);
+
+#endif
