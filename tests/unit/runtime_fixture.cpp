@@ -1,0 +1,49 @@
+#include "runtime_fixture.h"
+
+#include "arena.h"
+#include "gc_ctrl.h"
+#include "stacks.h"
+#include "startup.h"
+
+static bool started = false;
+
+void start_runtime(const runtime_settings &s)
+{
+  if (started) return;
+  started = true;
+  arena_init(0);
+  init_atoms();
+  struct longjmp_buffer start_point;
+  if (sigsetjmp(start_point.buf, 0)) fatal_error("test set-up raised\n");
+  external_raise = &start_point;
+  init_gc(s.minor_words, s.increment_words, s.percent_free, s.verbose);
+  init_stacks();
+  external_raise = nullptr;
+}
+
+bool raises(const std::function<void()> &body, value *exn)
+{
+  struct longjmp_buffer point;
+  struct longjmp_buffer *outer = external_raise;
+  struct vesk_root_record *roots = c_roots_head;
+  if (sigsetjmp(point.buf, 0)) {
+    external_raise = outer;
+    c_roots_head = roots;
+    if (exn != nullptr) *exn = exn_bucket;
+    return true;
+  }
+  external_raise = &point;
+  body();
+  external_raise = outer;
+  return false;
+}
+
+std::string string_of(value s)
+{
+  return std::string(String_val(s), string_length(s));
+}
+
+std::string exn_message(value exn)
+{
+  return string_of(Field(exn, 0));
+}
