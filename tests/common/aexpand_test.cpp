@@ -1,47 +1,39 @@
 // Diversion-file expansion: word splitting, the expanded vector, and the two
 // failure messages.
 #include "aexpand.h"
+#include "scratch_dir.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Each test runs in a fresh directory so that diversion files are named
-// relative to it, as users name them.
-class Diversions : public ::testing::Test {
+// The expansion keeps its buffers for the program's lifetime; the fixture
+// frees them after each expansion so that leak checkers stay quiet.
+class Diversions : public ScratchDir {
 protected:
-  void SetUp() override
-  {
-    char templ[] = "/tmp/aexpand-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
   void TearDown() override
   {
-    ASSERT_EQ(chdir("/"), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    release();
+    ScratchDir::TearDown();
   }
 
-  static void write_file(const char *name, const std::string &bytes)
+  // Frees the new array and the file buffers that replaced diversion
+  // arguments in the old one.
+  void release()
   {
-    FILE *f = fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    fclose(f);
+    for (size_t i = 0; i < storage_.size(); i++)
+      if (old_[i] != storage_[i].data()) free(old_[i]);
+    if (argv_ != old_.data()) free(argv_);
+    argv_ = nullptr;
   }
 
   // Expands ARGS; returns the status and leaves the result in argc_/argv_.
   int expand(std::vector<std::string> args)
   {
+    release();
     storage_ = std::move(args);
     old_.clear();
     for (auto &a : storage_) old_.push_back(a.data());
@@ -58,7 +50,6 @@ protected:
     return r;
   }
 
-  std::string dir_;
   std::vector<std::string> storage_;
   std::vector<char *> old_;
   int argc_ = 0;
