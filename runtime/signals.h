@@ -18,11 +18,9 @@ void handle_signal(value handler_code, int number);
 /* Runs a handler at once, in a nested activation (may collect, may raise). */
 value execute_signal(value handler_code, int number);
 
-extern "C" {
-/* Bracket a blocking system call; enter_blocking_section first serves a
- * signal that is already waiting. Both are part of the C interface. */
-void enter_blocking_section(void);
-void leave_blocking_section(void);
-}
+/* enter_blocking_section and leave_blocking_section bracket a blocking
+ * system call (vesk/callback.h); entering first serves a signal that is
+ * already waiting. */
+#include "vesk/callback.h"
 
 #endif
