@@ -147,18 +147,21 @@ static char **command_line(const char *program, std::initializer_list<item> item
 {
   size_t count = 0;
   for (const item &it : items) {
-    if (it.string != nullptr) count++;
-    for (const arglist *l = it.list; it.string == nullptr && l != nullptr; l = l->next) count++;
+    if (it.string != nullptr)
+      count++;
+    else
+      for (const arglist *l = it.list; l != nullptr; l = l->next) count++;
   }
   char **argv = (char **)xmalloc((count + 2) * sizeof(char *));
-  size_t n = 0;
-  argv[n++] = (char *)program;
+  char **next = argv;
+  *next++ = (char *)program;
   for (const item &it : items) {
-    if (it.string != nullptr) argv[n++] = (char *)it.string;
-    for (const arglist *l = it.list; it.string == nullptr && l != nullptr; l = l->next)
-      argv[n++] = (char *)l->arg;
+    if (it.string != nullptr)
+      *next++ = (char *)it.string;
+    else
+      for (const arglist *l = it.list; l != nullptr; l = l->next) *next++ = (char *)l->arg;
   }
-  argv[n] = nullptr;
+  *next = nullptr;
   return argv;
 }
 
