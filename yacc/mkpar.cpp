@@ -19,6 +19,11 @@ std::vector<char> rules_used;
 int nunused;
 std::vector<int> defred;
 
+// Per state: some token's actions were all removed by a non-associative declaration.
+// Such a state gets no default reduction, since a default would be taken whatever
+// the token and so accept the token that must be a syntax error there.
+static std::vector<char> nonassoc_error;
+
 // The shifts on tokens, then a reduction for every token of every slot's lookahead
 // set, sorted into list order.
 static std::vector<action> parse_actions(int stateno) {
@@ -57,6 +62,7 @@ static void remove_conflicts() {
   SRtotal = RRtotal = 0;
   SRconflicts.assign(nstates, 0);
   RRconflicts.assign(nstates, 0);
+  nonassoc_error.assign(nstates, 0);
   for (int i = 0; i < nstates; ++i) {
     int SRcount = 0, RRcount = 0;
     int symbol = -1;
@@ -83,6 +89,7 @@ static void remove_conflicts() {
           } else {
             pref->suppressed = BY_PRECEDENCE;
             p.suppressed = BY_PRECEDENCE;
+            nonassoc_error[i] = 1;
           }
         } else {
           ++SRcount;
@@ -123,6 +130,7 @@ static void total_conflicts() {
 // The rule r when the state has no shift in force, all its reductions in force are by
 // r, and one of them is on a token other than error (index 1); else 0.
 static int sole_reduction(int stateno) {
+  if (nonassoc_error[stateno]) return 0;
   int count = 0;
   int ruleno = 0;
   for (const action &p : parser[stateno]) {

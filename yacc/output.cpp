@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <unordered_set>
 
 #include "defs.h"
@@ -215,17 +216,27 @@ static void sort_actions() {
   });
 }
 
-// An earlier shift or reduce vector with exactly the same pairs as entry `vector` of
-// order, among the run of entries of equal width and tally just before it; or -1.
+// The vectors of the current run of entries of order with equal width and tally,
+// by their pairs; for equal pairs the latest entry wins.
+static std::map<std::pair<std::vector<int>, std::vector<int>>, int> run_vectors;
+
+// For a shift or reduce vector, entry `vector` of order: the nearest earlier entry in
+// its run of equal width and tally that has exactly the same pairs, or -1. Records the
+// entry for the entries after it.
 static int matching_vector(int vector) {
   int i = order[vector];
-  if (i >= 2 * nstates) return -1;
-  for (int prev = vector - 1; prev >= 0; --prev) {
-    int j = order[prev];
-    if (width[j] != width[i] || tally[j] != tally[i]) return -1;
-    if (froms[j] == froms[i] && tos[j] == tos[i]) return j;
+  if (vector > 0) {
+    int prev = order[vector - 1];
+    if (width[prev] != width[i] || tally[prev] != tally[i]) run_vectors.clear();
   }
-  return -1;
+  auto key = std::make_pair(froms[i], tos[i]);
+  int match = -1;
+  if (i < 2 * nstates) {
+    auto it = run_vectors.find(key);
+    if (it != run_vectors.end()) match = it->second;
+  }
+  run_vectors[std::move(key)] = i;
+  return match;
 }
 
 // Makes slot `loc` addressable, growing the table in steps of TABLE_GROWTH.
@@ -275,6 +286,7 @@ static void pack_table() {
   table.assign(INITIAL_TABLE_SIZE, 0);
   check.assign(INITIAL_TABLE_SIZE, -1);
   used_bases.clear();
+  run_vectors.clear();
   lowzero = 0;
   high = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -286,6 +298,7 @@ static void pack_table() {
   }
   froms.clear();
   tos.clear();
+  run_vectors.clear();
 }
 
 static void output_base() {
