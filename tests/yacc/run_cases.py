@@ -3,12 +3,14 @@
 
 usage: run_cases.py VESKYACC DUMP_TABLES CASEFILE...
 
-A case file holds cases, each opened by a line "=== NAME". Inside a case, directive
+A case file holds cases, each opened by a line "=== NAME"; "--- file" blocks before
+the first case are inputs shared by every case of the file. Inside a case, directive
 lines come first:
   args: WORDS        the command line after the program name (split like a shell)
   status: N          the expected exit status (default 0)
   files: NAMES       after the run exactly these files exist beside the inputs
   stdin: NAME        feed the file NAME on standard input
+  links: L=T ...     symbolic links L pointing at T, made before the run
   signal: NAME       send the signal (INT, TERM, HUP) once the run has created its
                      temporary files, while it waits for more standard input
 then blocks, each opened by a line "--- KIND [NAME]" and running to the next block
@@ -45,8 +47,10 @@ def read_tables(dump_tables, path):
 
 
 def parse_cases(path):
+    """Returns the shared prelude and the cases of a case file."""
+    prelude = {"name": "prelude", "directives": {}, "blocks": []}
     cases = []
-    case = block = None
+    case, block = prelude, None
     with open(path, encoding="latin-1") as f:
         for raw in f:
             text = raw.rstrip("\n")
@@ -60,10 +64,10 @@ def parse_cases(path):
                 case["blocks"].append(block)
             elif block is not None:
                 block["lines"].append(text)
-            elif case is not None and text.strip() and not text.startswith("#"):
+            elif text.strip() and not text.startswith("#"):
                 key, _, value = text.partition(":")
                 case["directives"][key.strip()] = value.strip()
-    return cases
+    return prelude, cases
 
 
 def block_text(block):
@@ -124,10 +128,14 @@ def run(program, case, workdir):
     return proc.returncode, proc.stderr.decode("latin-1")
 
 
-def check(program, dump_tables, case):
+def check(program, dump_tables, prelude, case):
     problems = []
     with tempfile.TemporaryDirectory() as workdir:
-        inputs = write_inputs(case, workdir)
+        inputs = write_inputs(prelude, workdir) | write_inputs(case, workdir)
+        for link in case["directives"].get("links", "").split():
+            name, _, target = link.partition("=")
+            os.symlink(target, os.path.join(workdir, name))
+            inputs.add(name)
         status, stderr = run(program, case, workdir)
         d = case["directives"]
         want = int(d.get("status", "0"))
@@ -173,8 +181,9 @@ def main():
     dump_tables = os.path.abspath(sys.argv[2])
     failures = 0
     for path in sys.argv[3:]:
-        for case in parse_cases(path):
-            problems = check(program, dump_tables, case)
+        prelude, cases = parse_cases(path)
+        for case in cases:
+            problems = check(program, dump_tables, prelude, case)
             if problems:
                 failures += 1
                 print(f"FAIL {os.path.basename(path)}: {case['name']}")
