@@ -2,9 +2,7 @@
  * table from the start, so that the numbering never shifts, and raises the
  * invalid-argument exception with its own name until it is built; building
  * one means deleting its line here. */
-#include "signals.h"
 #include "vesk/fail.h"
-#include "vesk/misc.h"
 #include "vesk/prims.h"
 
 #define Pending(name, arity) \
@@ -54,14 +52,6 @@
   Pending(close_in, 1) \
   Pending(input_scan_line, 1) \
   Pending(get_next_char, 1) \
-  Pending(start_interp, 2) \
-  Pending(realloc_global, 1) \
-  Pending(static_alloc, 1) \
-  Pending(static_free, 1) \
-  Pending(static_resize, 2) \
-  Pending(obj_is_block, 1) \
-  Pending(obj_block, 2) \
-  Pending(available_primitives, 1) \
   Pending(parse_engine, 4) \
   Pending(create_string, 1) \
   Pending(compare_strings, 2) \
@@ -131,10 +121,3 @@
   Pending(lxor_digit_nat, 4)
 
 PENDING_PRIMITIVES(Pending)
-
-/* Running a signal handler needs the interpreter; until it lands no handler
- * can be installed (sys_catch_break is pending too). */
-value execute_signal(value handler_code, int number)
-{
-  fatal_error("Fatal error: signal handlers need the interpreter.\n");
-}

@@ -1,6 +1,7 @@
 /* Signals and blocking sections (see signals.h). */
 #include "signals.h"
 
+#include "vesk/callback.h"
 #include "vesk/memory.h"
 
 volatile int pending_signal = 0;
@@ -18,6 +19,16 @@ void handle_signal(value handler_code, int number)
     pending_signal = number;
     something_to_do = 1;
   }
+}
+
+/* The handler runs as a closure with an empty environment applied to the
+ * signal number. */
+value execute_signal(value handler_code, int number)
+{
+  value closure = alloc(2, Closure_tag);
+  Field(closure, 0) = handler_code;
+  Field(closure, 1) = Atom(0);
+  return callback(closure, Val_int(number));
 }
 
 void enter_blocking_section(void)

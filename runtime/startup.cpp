@@ -11,6 +11,7 @@
 #include "aexpand.h"
 #include "arena.h"
 #include "gc_ctrl.h"
+#include "interp.h"
 #include "platform.h"
 #include "stacks.h"
 #include "vesk/fail.h"
@@ -170,6 +171,7 @@ int veskrun_main(int argc, char **argv)
   init_gc((int32_t)s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
   init_stacks();
   init_atoms();
+  init_interp();
   load_code(fd, &trailer);
   (void)first;
   fatal_error("Fatal error: this run-time cannot read the global data of a program yet.\n");

@@ -37,6 +37,15 @@
  * never holds more than stat_heap_size / 128 entries. */
 #define Gray_vals_initial 2048
 
+/* The walkers of structured values (comparison, hashing) keep their pending
+ * work on an explicit stack so that deep structures never deepen the C
+ * stack. The first Walk_stack_local entries live in the walker's frame, so
+ * that flat and shallow values cost no set-up; deeper walks move to a C-heap
+ * buffer that doubles up to Max_walk_depth entries (96 MB for comparison),
+ * which bounds the memory a cyclic value can make a walk take. */
+#define Walk_stack_local 32
+#define Max_walk_depth 8388608u
+
 /* Size in bytes of the buffer of a channel. */
 #define Channel_buffer_size 4096
 

@@ -1,0 +1,858 @@
+/* The interpreter: direct-threaded dispatch over the instruction set of
+ * opcodes.h (see interp.h for the machine model).
+ *
+ * Every handler is a label; dispatch reads the next opcode and jumps through
+ * a 256-entry table of label addresses, so there is no central loop and no
+ * range test: opcodes above 122 lead to a handler that stops with a fatal
+ * error. Handlers are a few lines each; longer work calls named helpers. */
+#include "interp.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "debugger.h"
+#include "major_gc.h"
+#include "minor_gc.h"
+#include "opcodes.h"
+#include "signals.h"
+#include "stacks.h"
+#include "vesk/fail.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+#include "vesk/prims.h"
+
+unsigned char *callback_code, *return_from_interrupt, *raise_break_exn;
+
+/* Number of entries of cprim before its null entry: a stand-alone
+ * executable may bring a table of another length. */
+static uint32_t prim_table_size;
+
+void init_interp(void)
+{
+  static const unsigned char sequences[] = {
+    POP, CALL, HALT,       /* callback_code */
+    POP, RETURN,           /* return_from_interrupt */
+    CONST_ATOM, 6, RAISE,  /* raise_break_exn */
+  };
+  unsigned char *code = (unsigned char *)stat_alloc(sizeof sequences);
+  memcpy(code, sequences, sizeof sequences);
+  callback_code = code;
+  return_from_interrupt = code + 3;
+  raise_break_exn = code + 5;
+  prim_table_size = 0;
+  while (cprim[prim_table_size] != nullptr) prim_table_size++;
+}
+
+/* Code addresses are stored in 32-bit words (closures, frames). */
+#define Code_word(p) ((value)(uintptr_t)(p))
+#define Code_ptr(w) ((unsigned char *)(uintptr_t)(w))
+
+/* Unaligned little-endian operands. */
+static inline uint32_t read_u16(const unsigned char *p)
+{
+  return (uint32_t)p[0] | ((uint32_t)p[1] << 8);
+}
+static inline int32_t read_s16(const unsigned char *p)
+{
+  return (int16_t)read_u16(p);
+}
+static inline uint32_t read_u32(const unsigned char *p)
+{
+  uint32_t w;
+  memcpy(&w, p, 4);
+  return w;
+}
+
+[[noreturn]] static void bad_opcode(const char *what)
+{
+  fatal_error_arg("Fatal error: bad %s in the bytecode.\n", what);
+}
+
+[[noreturn]] static void bad_primitive(uint32_t number)
+{
+  char text[16];
+  snprintf(text, sizeof text, "%u", number);
+  fatal_error_arg("Fatal error: unknown primitive number %s.\n", text);
+}
+
+typedef value (*prim1)(value);
+typedef value (*prim2)(value, value);
+typedef value (*prim3)(value, value, value);
+typedef value (*prim4)(value, value, value, value);
+typedef value (*prim5)(value, value, value, value, value);
+typedef value (*primn)(value *, int);
+
+value interprete(unsigned char *code)
+{
+  /* The registers. */
+  unsigned char *pc;
+  value acc, env;
+  uint32_t cached;
+  value *asp, *rsp;
+
+  /* What the activation restores or compares against. The entry depth is a
+   * distance from the high end, because the return stack may move. */
+  struct longjmp_buffer raise_point;
+  struct longjmp_buffer *const caller_raise = external_raise;
+  struct vesk_root_record *const entry_roots = c_roots_head;
+  const ptrdiff_t entry_depth = ret_stack_high - extern_rsp;
+
+  static void *const jumptable[256] = {
+#define Label_address(name, operands) &&lbl_##name,
+    OPCODES(Label_address)
+#undef Label_address
+#define Bad1 &&lbl_bad_opcode,
+#define Bad4 Bad1 Bad1 Bad1 Bad1
+#define Bad16 Bad4 Bad4 Bad4 Bad4
+    /* 123 .. 255 */
+    Bad16 Bad16 Bad16 Bad16 Bad16 Bad16 Bad16 Bad16 Bad4 Bad1
+#undef Bad16
+#undef Bad4
+#undef Bad1
+  };
+
+#define Next goto *jumptable[*pc++]
+
+  /* Calling out (see interp.h). Setup_for_gc keeps acc on the argument
+   * stack so that the collector updates it; Setup_for_c_call does not (a
+   * primitive's arguments are on the stack already, and acc is replaced by
+   * its result). */
+#define Push_pseudo_frame() \
+  (rsp -= 3, rsp[1] = env, rsp[2] = cached)
+#define Setup_for_gc() \
+  (Push_pseudo_frame(), *--asp = acc, extern_asp = asp, extern_rsp = rsp)
+#define Restore_after_gc() \
+  (acc = *asp++, env = rsp[1], rsp += 3)
+#define Restore_after_stack_growth() \
+  (asp = extern_asp, rsp = extern_rsp, Restore_after_gc())
+#define Setup_for_c_call() \
+  (Push_pseudo_frame(), extern_asp = asp, extern_rsp = rsp)
+#define Restore_after_c_call() \
+  (asp = extern_asp, rsp = extern_rsp, env = rsp[1], rsp += 3)
+
+  /* Inline minor allocation: a bump and one compare. */
+#define Alloc_small(result, size, tag)                                       \
+  do {                                                                       \
+    char *young_block_ = young_ptr;                                                \
+    young_ptr += ((size) + 1) * sizeof(value);                               \
+    if (young_ptr > young_end) {                                             \
+      young_ptr = young_block_;                                                    \
+      Setup_for_gc();                                                        \
+      minor_collection();                                                    \
+      Restore_after_gc();                                                    \
+      young_block_ = young_ptr;                                                    \
+      young_ptr += ((size) + 1) * sizeof(value);                             \
+    }                                                                        \
+    *(header_t *)young_block_ = Make_header((size), Color_black, (tag));           \
+    (result) = Val_ptr(young_block_ + sizeof(value));                              \
+  } while (0)
+
+#define Local(n) ((n) < cached ? rsp[n] : Field(env, (n) - cached))
+
+  /* The environment flush: the cached locals and the fields of env become
+   * one heap environment, and every local keeps its number. */
+#define Flush_env()                                                          \
+  do {                                                                       \
+    if (cached > 0) {                                                        \
+      mlsize_t env_size_ = Size_val(env);                                    \
+      mlsize_t size_ = cached + env_size_;                                   \
+      value block_;                                                          \
+      if (size_ <= Max_young_size) {                                         \
+        Alloc_small(block_, size_, 0);                                       \
+        for (uint32_t i_ = 0; i_ < cached; i_++) Field(block_, i_) = rsp[i_]; \
+        for (mlsize_t i_ = 0; i_ < env_size_; i_++)                          \
+          Field(block_, cached + i_) = Field(env, i_);                       \
+      } else {                                                               \
+        Setup_for_gc();                                                      \
+        block_ = alloc_shr(size_, 0);                                        \
+        Restore_after_gc();                                                  \
+        for (uint32_t i_ = 0; i_ < cached; i_++)                             \
+          initialize(&Field(block_, i_), rsp[i_]);                           \
+        for (mlsize_t i_ = 0; i_ < env_size_; i_++)                          \
+          initialize(&Field(block_, cached + i_), Field(env, i_));           \
+      }                                                                      \
+      rsp += cached;                                                         \
+      env = block_;                                                          \
+      cached = 0;                                                            \
+    }                                                                        \
+  } while (0)
+
+  /* Entry to a function: the stack check, then the poll point. */
+#define Check_stacks()                                                       \
+  do {                                                                       \
+    if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {            \
+      Setup_for_gc();                                                        \
+      realloc_stacks();                                                      \
+      Restore_after_stack_growth();                                          \
+    }                                                                        \
+  } while (0)
+#define Poll()                                                               \
+  do {                                                                       \
+    if (something_to_do) goto poll;                                          \
+  } while (0)
+
+#define Push_return_frame(code_address)                                      \
+  (rsp -= 3, rsp[0] = Code_word(code_address), rsp[1] = env, rsp[2] = cached)
+#define Pop_return_frame()                                                   \
+  (pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3)
+
+  asp = extern_asp;
+  rsp = extern_rsp;
+  pc = code;
+  env = Atom(0);
+  cached = 0;
+  acc = Val_int(0);
+  if (sigsetjmp(raise_point.buf, 0)) {
+    /* An exception from C code (or from an inner activation). */
+    c_roots_head = entry_roots;
+    acc = exn_bucket;
+    asp = extern_asp;
+    rsp = extern_rsp;
+    goto raise;
+  }
+  external_raise = &raise_point;
+  Next;
+
+  /* Constants and globals */
+lbl_CONST_U8:
+  acc = *pc++;
+  Next;
+lbl_CONST_S16:
+  acc = (value)read_s16(pc);
+  pc += 2;
+  Next;
+lbl_CONST_ATOM:
+  acc = Atom(*pc++);
+  Next;
+#define Const_atom(n) lbl_CONST_ATOM_##n : acc = Atom(n); Next;
+  Const_atom(0) Const_atom(1) Const_atom(2) Const_atom(3) Const_atom(4)
+  Const_atom(5) Const_atom(6) Const_atom(7) Const_atom(8) Const_atom(9)
+#undef Const_atom
+lbl_GLOBAL_GET:
+  acc = Field(global_data, read_u16(pc));
+  pc += 2;
+  Next;
+lbl_GLOBAL_SET:
+  modify(&Field(global_data, read_u16(pc)), acc);
+  pc += 2;
+  Next;
+
+  /* Locals */
+lbl_GET_LOCAL:
+  acc = Local((uint32_t)*pc);
+  pc++;
+  Next;
+#define Get_local(n) lbl_GET_LOCAL_##n : acc = Local((uint32_t)n); Next;
+  Get_local(0) Get_local(1) Get_local(2) Get_local(3) Get_local(4) Get_local(5)
+#undef Get_local
+lbl_BIND_LOCAL:
+  *--rsp = acc;
+  cached++;
+  Next;
+lbl_UNBIND_LOCAL:
+  if (cached > 0) {
+    cached--;
+    rsp++;
+  } else {
+    /* Local 0 is field 0 of env: the other fields move to the cache. */
+    mlsize_t m = Size_val(env);
+    for (mlsize_t i = m; i > 1; i--) *--rsp = Field(env, i - 1);
+    cached = m > 0 ? m - 1 : 0;
+    env = Atom(0);
+  }
+  Next;
+lbl_UNBIND_LOCALS: {
+  uint32_t n = *pc++;
+  if (cached >= n) {
+    cached -= n;
+    rsp += n;
+  } else {
+    uint32_t k = n - cached;
+    rsp += cached;
+    mlsize_t m = Size_val(env);
+    for (mlsize_t i = m; i > k; i--) *--rsp = Field(env, i - 1);
+    cached = m > k ? m - k : 0;
+    env = Atom(0);
+  }
+  Next;
+}
+lbl_BIND_REC_CLOSURE:
+  Alloc_small(acc, 2, Closure_tag);
+  Field(acc, 0) = Atom(0);
+  Field(acc, 1) = Atom(0);
+  *--rsp = acc;
+  cached++;
+  Flush_env();
+  Field(acc, 0) = Code_word(pc + read_s16(pc));
+  modify(&Field(acc, 1), env);
+  pc += 2;
+  Next;
+lbl_MAKE_DUMMY: {
+  mlsize_t n = *pc++;
+  if (n == 0) {
+    /* A block of size 0 that FILL_DUMMY can give a tag: it has no field to
+     * hold a forwarding address, so it is born in the major heap. */
+    Setup_for_gc();
+    value block = alloc_shr(0, 0);
+    Restore_after_gc();
+    acc = block;
+  } else {
+    value block;
+    Alloc_small(block, n, 0);
+    for (mlsize_t i = 0; i < n; i++) Field(block, i) = Val_int(0);
+    acc = block;
+  }
+  Next;
+}
+lbl_FILL_DUMMY: {
+  value v = *asp++;
+  Hd_val(acc) = (Hd_val(acc) & ~(header_t)0xFF) | Tag_val(v);
+  for (mlsize_t i = 0, n = Size_val(v); i < n; i++) modify(&Field(acc, i), Field(v, i));
+  Next;
+}
+
+  /* Functions */
+lbl_MAKE_CLOSURE: {
+  Flush_env();
+  value closure;
+  Alloc_small(closure, 2, Closure_tag);
+  Field(closure, 0) = Code_word(pc + read_s16(pc));
+  Field(closure, 1) = env;
+  acc = closure;
+  pc += 2;
+  Next;
+}
+lbl_PUSH_CALL_GLOBAL:
+  *--asp = acc;
+  acc = Field(global_data, read_u16(pc));
+  pc += 2;
+  goto call;
+lbl_CALL:
+call:
+  Push_return_frame(pc);
+  *--rsp = *asp++;
+  cached = 1;
+  pc = Code_ptr(Code_val(acc));
+  env = Env_val(acc);
+  Check_stacks();
+  Poll();
+  Next;
+lbl_PUSH_TAIL_CALL_GLOBAL:
+  *--asp = acc;
+  acc = Field(global_data, read_u16(pc));
+  pc += 2;
+  goto tail_call;
+lbl_TAIL_CALL:
+tail_call:
+  rsp += cached;
+  *--rsp = *asp++;
+  cached = 1;
+  pc = Code_ptr(Code_val(acc));
+  env = Env_val(acc);
+  Check_stacks();
+  Poll();
+  Next;
+lbl_RETURN:
+  if (*asp != 0) goto tail_call; /* over-application: acc is a function */
+  rsp += cached;
+  asp++;
+  Pop_return_frame();
+  Poll();
+  Next;
+lbl_TAKE_ARG:
+  if (*asp != 0) {
+    *--rsp = *asp++;
+    cached++;
+  } else {
+    /* Partial application: a closure that waits for the rest. */
+    Flush_env();
+    value closure;
+    Alloc_small(closure, 2, Closure_tag);
+    Field(closure, 0) = Code_word(pc);
+    Field(closure, 1) = env;
+    acc = closure;
+    asp++;
+    Pop_return_frame();
+  }
+  Next;
+lbl_HALT:
+  extern_asp = asp;
+  extern_rsp = rsp;
+  external_raise = caller_raise;
+  return acc;
+lbl_POLL:
+  Poll();
+  Next;
+
+  /* Argument stack */
+lbl_PUSH:
+  *--asp = acc;
+  Next;
+lbl_POP:
+  acc = *asp++;
+  Next;
+lbl_PUSH_MARK:
+  *--asp = 0;
+  Next;
+
+  /* Exceptions */
+lbl_PUSH_HANDLER: {
+  uint32_t c = cached;
+  rsp -= Trap_frame_size;
+  Trap_pc(rsp) = Code_word(pc + read_s16(pc));
+  Trap_env(rsp) = env;
+  Trap_cached(rsp) = c + 2;
+  Trap_asp(rsp) = Stack_word(asp);
+  Trap_link(rsp) = Stack_word(tp);
+  tp = rsp;
+  /* The protected code works on a copy of the cache. */
+  rsp -= c;
+  memcpy(rsp, rsp + c + Trap_frame_size, c * sizeof(value));
+  *--asp = 0;
+  pc += 2;
+  Next;
+}
+lbl_POP_HANDLER:
+  if (something_to_do) {
+    pc--; /* run this instruction again once the requests are served */
+    goto poll;
+  }
+  env = Trap_env(tp);
+  cached = Trap_cached(tp) - 2;
+  asp = Stack_ptr(Trap_asp(tp));
+  rsp = tp + Trap_frame_size;
+  tp = Stack_ptr(Trap_link(tp));
+  Next;
+lbl_RAISE:
+raise:
+  if (tp >= trap_barrier) {
+    Setup_for_gc();
+    debugger(Event_trap_barrier);
+    Restore_after_gc();
+  }
+  rsp = tp;
+  if (tp >= ret_stack_high - entry_depth) {
+    /* No handler of this activation: on to the caller's raise point. */
+    exn_bucket = acc;
+    extern_asp = asp;
+    extern_rsp = rsp;
+    external_raise = caller_raise;
+    siglongjmp(caller_raise->buf, 1);
+  }
+  pc = Code_ptr(Trap_pc(rsp));
+  env = Trap_env(rsp);
+  cached = Trap_cached(rsp) - 2 + 1;
+  asp = Stack_ptr(Trap_asp(rsp));
+  tp = Stack_ptr(Trap_link(rsp));
+  rsp += Trap_frame_size - 1;
+  rsp[0] = acc; /* the exception becomes local 0 */
+  Next;
+
+  /* Primitives */
+#define Prim_number(p)                                                       \
+  do {                                                                       \
+    p = read_u16(pc);                                                        \
+    pc += 2;                                                                 \
+    if (p >= prim_table_size) bad_primitive(p);                              \
+  } while (0)
+lbl_PRIM_CALL_1: {
+  uint32_t p;
+  Prim_number(p);
+  Setup_for_c_call();
+  acc = ((prim1)(void (*)(void))cprim[p])(acc);
+  Restore_after_c_call();
+  Next;
+}
+lbl_PRIM_CALL_2: {
+  uint32_t p;
+  Prim_number(p);
+  Setup_for_c_call();
+  acc = ((prim2)(void (*)(void))cprim[p])(acc, asp[0]);
+  Restore_after_c_call();
+  asp += 1;
+  Next;
+}
+lbl_PRIM_CALL_3: {
+  uint32_t p;
+  Prim_number(p);
+  Setup_for_c_call();
+  acc = ((prim3)(void (*)(void))cprim[p])(acc, asp[0], asp[1]);
+  Restore_after_c_call();
+  asp += 2;
+  Next;
+}
+lbl_PRIM_CALL_4: {
+  uint32_t p;
+  Prim_number(p);
+  Setup_for_c_call();
+  acc = ((prim4)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2]);
+  Restore_after_c_call();
+  asp += 3;
+  Next;
+}
+lbl_PRIM_CALL_5: {
+  uint32_t p;
+  Prim_number(p);
+  Setup_for_c_call();
+  acc = ((prim5)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2], asp[3]);
+  Restore_after_c_call();
+  asp += 4;
+  Next;
+}
+lbl_PRIM_CALL_N: {
+  int n = *pc++;
+  uint32_t p;
+  Prim_number(p);
+  *--asp = acc;
+  Setup_for_c_call();
+  acc = ((primn)(void (*)(void))cprim[p])(asp, n);
+  Restore_after_c_call();
+  asp += n;
+  Next;
+}
+#undef Prim_number
+
+  /* Blocks */
+lbl_MAKE_BLOCK: {
+  header_t h = read_u32(pc);
+  pc += 4;
+  mlsize_t size = Size_hd(h);
+  tag_t tag = Tag_hd(h);
+  value block;
+  if (size == 0) {
+    block = Atom(tag);
+  } else if (size <= Max_young_size - 1) {
+    Alloc_small(block, size, tag);
+    Field(block, 0) = acc;
+    for (mlsize_t i = 1; i < size; i++) Field(block, i) = *asp++;
+  } else {
+    Setup_for_gc();
+    block = alloc_shr(size, tag);
+    Restore_after_gc();
+    initialize(&Field(block, 0), acc);
+    for (mlsize_t i = 1; i < size; i++) initialize(&Field(block, i), *asp++);
+  }
+  acc = block;
+  Next;
+}
+#define Make_block_n(n)                                                      \
+  lbl_MAKE_BLOCK_##n : {                                                     \
+    value block;                                                             \
+    tag_t tag = *pc++;                                                       \
+    Alloc_small(block, n, tag);                                              \
+    Field(block, 0) = acc;                                                   \
+    for (int i = 1; i < n; i++) Field(block, i) = *asp++;                    \
+    acc = block;                                                             \
+    Next;                                                                    \
+  }
+  Make_block_n(1) Make_block_n(2) Make_block_n(3) Make_block_n(4)
+#undef Make_block_n
+lbl_TAG_OF:
+  acc = Val_int(Tag_val(acc));
+  Next;
+lbl_GET_FIELD:
+  acc = Field(acc, *pc);
+  pc++;
+  Next;
+#define Get_field(n) lbl_GET_FIELD_##n : acc = Field(acc, n); Next;
+  Get_field(0) Get_field(1) Get_field(2) Get_field(3)
+#undef Get_field
+lbl_SET_FIELD:
+  modify(&Field(acc, *pc), *asp++);
+  pc++;
+  acc = Val_unit;
+  Next;
+#define Set_field(n)                                                         \
+  lbl_SET_FIELD_##n : modify(&Field(acc, n), *asp++);                        \
+  acc = Val_unit;                                                            \
+  Next;
+  Set_field(0) Set_field(1) Set_field(2) Set_field(3)
+#undef Set_field
+lbl_INC_REF:
+  Field(acc, 0) += 2;
+  acc = Val_unit;
+  Next;
+lbl_DEC_REF:
+  Field(acc, 0) -= 2;
+  acc = Val_unit;
+  Next;
+
+  /* Vectors and strings */
+lbl_MAKE_VECTOR: {
+  int32_t count = Int_val(acc);
+  value vector;
+  if (count <= 0) {
+    vector = Atom(0);
+  } else if (count <= Max_young_size - 1) {
+    Alloc_small(vector, (mlsize_t)count, 0);
+    value init = *asp;
+    for (int32_t i = 0; i < count; i++) Field(vector, i) = init;
+  } else {
+    Setup_for_gc();
+    if ((uint32_t)count > Max_block_size) raise_out_of_memory();
+    value init = asp[1]; /* below the saved acc */
+    if (Is_block(init) && Is_young(init)) {
+      minor_collection(); /* promotes init, so plain stores suffice */
+      init = asp[1];
+      vector = alloc_shr((mlsize_t)count, 0);
+      for (int32_t i = 0; i < count; i++) Field(vector, i) = init;
+    } else {
+      vector = alloc_shr((mlsize_t)count, 0);
+      for (int32_t i = 0; i < count; i++) initialize(&Field(vector, i), init);
+    }
+    Restore_after_gc();
+  }
+  asp++;
+  acc = vector;
+  Next;
+}
+lbl_VECTOR_LENGTH:
+  acc = Val_int(Size_val(acc));
+  Next;
+lbl_VECTOR_GET:
+  acc = Field(acc, Int_val(*asp));
+  asp++;
+  Next;
+lbl_VECTOR_SET:
+  modify(&Field(acc, Int_val(asp[0])), asp[1]);
+  asp += 2;
+  acc = Val_unit;
+  Next;
+lbl_STRING_LENGTH:
+  acc = Val_int(string_length(acc));
+  Next;
+lbl_STRING_GET:
+  acc = Val_int(Bytes_val(acc)[Int_val(*asp)]);
+  asp++;
+  Next;
+lbl_STRING_SET:
+  Bytes_val(acc)[Int_val(asp[0])] = (unsigned char)Int_val(asp[1]);
+  asp += 2;
+  acc = Val_unit;
+  Next;
+
+  /* Control flow */
+#define Jump() (pc += read_s16(pc))
+#define Jump_if(cond)                                                        \
+  do {                                                                       \
+    if (cond) Jump();                                                        \
+    else pc += 2;                                                            \
+  } while (0)
+lbl_JUMP:
+  Jump();
+  Next;
+lbl_JUMP_IF_TRUE:
+  Jump_if(Tag_val(acc) != 0);
+  Next;
+lbl_JUMP_IF_FALSE:
+  Jump_if(Tag_val(acc) == 0);
+  Next;
+lbl_POP_JUMP_IF_FALSE: {
+  value t = acc;
+  acc = *asp++;
+  Jump_if(Tag_val(t) == 0);
+  Next;
+}
+lbl_JUMP_IF_NOT_TAG: {
+  tag_t tag = *pc++;
+  Jump_if(Tag_val(acc) != tag);
+  Next;
+}
+#define Jump_compare(name, op)                                               \
+  lbl_##name : {                                                             \
+    int32_t v = (int32_t)*asp++;                                             \
+    Jump_if((int32_t)acc op v);                                              \
+    Next;                                                                    \
+  }
+  Jump_compare(JUMP_IF_EQ, ==) Jump_compare(JUMP_IF_NE, !=)
+  Jump_compare(JUMP_IF_LT, <) Jump_compare(JUMP_IF_GT, >)
+  Jump_compare(JUMP_IF_LE, <=) Jump_compare(JUMP_IF_GE, >=)
+#undef Jump_compare
+lbl_RANGE_CHECK: {
+  int32_t h = (int32_t)acc;
+  int32_t l = (int32_t)asp[0];
+  int32_t x = (int32_t)asp[1];
+  asp += 2;
+  acc = (value)x;
+  if (x < l) {
+    Jump();
+  } else if (x > h) {
+    pc += 2;
+    Jump();
+  } else {
+    acc = (value)((uint32_t)x - (uint32_t)l + 1);
+    pc += 4;
+  }
+  Next;
+}
+lbl_JUMP_TABLE: {
+  pc++; /* the count is never read */
+  unsigned char *table = pc;
+  pc = table + read_s16(table + 2 * Int_val(acc));
+  Next;
+}
+#undef Jump_if
+#undef Jump
+lbl_NOT:
+  acc = Val_bool(Tag_val(acc) == 0);
+  Next;
+
+  /* Integers: the word of n is 2n+1; word arithmetic wraps at 32 bits. */
+lbl_NEG_INT:
+  acc = 2 - acc;
+  Next;
+lbl_INC_INT:
+  acc += 2;
+  Next;
+lbl_DEC_INT:
+  acc -= 2;
+  Next;
+lbl_ADD_INT:
+  acc = acc + *asp++ - 1;
+  Next;
+lbl_SUB_INT:
+  acc = acc - *asp++ + 1;
+  Next;
+lbl_MUL_INT:
+  acc = (value)(int32_t)((int32_t)acc >> 1) * (*asp++ - 1) + 1;
+  Next;
+lbl_DIV_INT: {
+  int32_t divisor = (int32_t)(*asp++ - 1);
+  if (divisor == 0) {
+    acc = Atom(Zero_divide_exn);
+    goto raise;
+  }
+  acc = 2 * (value)((int32_t)(acc - 1) / divisor) + 1;
+  Next;
+}
+lbl_MOD_INT: {
+  int32_t divisor = (int32_t)(*asp++ - 1);
+  if (divisor == 0) {
+    acc = Atom(Zero_divide_exn);
+    goto raise;
+  }
+  acc = (value)((int32_t)(acc - 1) % divisor) + 1;
+  Next;
+}
+lbl_AND_INT:
+  acc &= *asp++;
+  Next;
+lbl_OR_INT:
+  acc |= *asp++;
+  Next;
+lbl_XOR_INT:
+  acc = (acc ^ *asp++) + 1;
+  Next;
+lbl_SHL_INT:
+  acc = ((acc - 1) << (Int_val(*asp++) & 31)) + 1;
+  Next;
+lbl_ASR_INT:
+  acc = (value)((int32_t)(acc - 1) >> (Int_val(*asp++) & 31)) | 1;
+  Next;
+lbl_LSR_INT:
+  acc = ((acc - 1) >> (Int_val(*asp++) & 31)) | 1;
+  Next;
+
+  /* Comparisons of words */
+#define Compare_words(name, type, op)                                        \
+  lbl_##name : acc = Val_bool((type)acc op (type)asp[0]);                    \
+  asp++;                                                                     \
+  Next;
+  Compare_words(EQ, value, ==) Compare_words(NE, value, !=)
+  Compare_words(LT_INT, int32_t, <) Compare_words(GT_INT, int32_t, >)
+  Compare_words(LE_INT, int32_t, <=) Compare_words(GE_INT, int32_t, >=)
+#undef Compare_words
+
+  /* Floats */
+lbl_FLOAT_OP: {
+  unsigned op = *pc++;
+  if (op >= Float_op_count) bad_opcode("FLOAT_OP operation");
+  value result;
+  Alloc_small(result, Double_wosize, Double_tag);
+  double x = Double_val(acc), y = 0;
+  if (op >= 2) y = Double_val(*asp++);
+  double r;
+  switch (op) {
+  case 0: r = (double)Int_val(acc); break;
+  case 1: r = -x; break;
+  case 2: r = x + y; break;
+  case 3: r = x - y; break;
+  case 4: r = x * y; break;
+  default: r = x / y; break;
+  }
+  Store_double_val(result, r);
+  acc = result;
+  Next;
+}
+lbl_INT_OF_FLOAT: {
+  double d = Double_val(acc);
+  /* Out of the 32-bit range, or NaN: -2^31, whose word is the integer 0. */
+  int32_t t = (d > -2147483649.0 && d < 2147483648.0) ? (int32_t)d : INT32_MIN;
+  acc = (value)t * 2 + 1;
+  Next;
+}
+#define Compare_floats(name, op)                                             \
+  lbl_##name : acc = Val_bool(Double_val(acc) op Double_val(*asp));          \
+  asp++;                                                                     \
+  Next;
+  Compare_floats(EQ_FLOAT, ==) Compare_floats(LT_FLOAT, <)
+  Compare_floats(GT_FLOAT, >) Compare_floats(LE_FLOAT, <=)
+  Compare_floats(GE_FLOAT, >=)
+#undef Compare_floats
+lbl_NE_FLOAT:
+  acc = Val_bool(!(Double_val(acc) == Double_val(*asp)));
+  asp++;
+  Next;
+
+  /* Strings */
+#define Compare_strings(name, op)                                            \
+  lbl_##name : acc = Val_bool(Int_val(compare_strings(acc, *asp)) op 0);     \
+  asp++;                                                                     \
+  Next;
+  Compare_strings(EQ_STRING, ==) Compare_strings(NE_STRING, !=)
+  Compare_strings(LT_STRING, <) Compare_strings(GT_STRING, >)
+  Compare_strings(LE_STRING, <=) Compare_strings(GE_STRING, >=)
+#undef Compare_strings
+
+  /* Debugging */
+lbl_BREAKPOINT: {
+  Setup_for_gc();
+  rsp[0] = Code_word(pc - 1);
+  int op = debugger(Event_breakpoint);
+  Restore_after_gc();
+  if (op == -1) op = pc[-1];
+  goto *jumptable[op & 0x7F];
+}
+
+lbl_bad_opcode:
+  bad_opcode("opcode (above 122)");
+
+  /* The poll routine: collection requests, then a pending signal, whose
+   * handler runs as a one-argument function applied to the signal number,
+   * returning through return_from_interrupt to the interrupted code. */
+poll:
+  something_to_do = 0;
+  if (force_major_slice) {
+    force_major_slice = 0;
+    Setup_for_gc();
+    minor_collection();
+    Restore_after_gc();
+  }
+  {
+    int signal = pending_signal;
+    pending_signal = 0;
+    if (signal != 0) {
+      Push_return_frame(pc);
+      *--asp = 0;
+      *--asp = acc;
+      *--asp = 0;
+      env = Atom(0);
+      cached = 0;
+      Push_return_frame(return_from_interrupt);
+      *--rsp = Val_int(signal);
+      cached = 1;
+      pc = Code_ptr(pending_signal_handler);
+    }
+  }
+  Next;
+}

@@ -1,0 +1,65 @@
+/* Primitives for code loaded at run time: code memory, the global table,
+ * raw blocks, the list of primitives, and running loaded code. */
+#include "interp.h"
+#include "vesk/memory.h"
+#include "vesk/prims.h"
+
+/* Runs a nested activation at code + offset (the code ends in HALT). */
+value start_interp(value code, value offset)
+{
+  return interprete((unsigned char *)(uintptr_t)code + Int_val(offset));
+}
+
+/* Makes global n exist: a table of the next multiple of 256 fields above n,
+ * the old fields copied, the others 0, and field 0 the table itself. May
+ * raise out of memory; never collects. */
+value realloc_global(value n_value)
+{
+  mlsize_t n = (mlsize_t)Int_val(n_value);
+  mlsize_t old_size = Size_val(global_data);
+  if (n < old_size) return Val_unit;
+  mlsize_t size = (n + 256) & ~(mlsize_t)255;
+  value table = alloc_shr(size, 0);
+  for (mlsize_t i = 0; i < old_size; i++) initialize(&Field(table, i), Field(global_data, i));
+  for (mlsize_t i = old_size; i < size; i++) Field(table, i) = Val_int(0);
+  modify(&Field(table, 0), table);
+  global_data = table;
+  return Val_unit;
+}
+
+/* Code memory: plain words the collector never follows. */
+value static_alloc(value size)
+{
+  return Val_ptr(stat_alloc((size_t)Int_val(size)));
+}
+
+value static_free(value address)
+{
+  stat_free(Ptr_val(address));
+  return Val_unit;
+}
+
+value static_resize(value address, value size)
+{
+  return Val_ptr(stat_resize(Ptr_val(address), (size_t)Int_val(size)));
+}
+
+value obj_is_block(value v)
+{
+  return Val_bool(Is_block(v));
+}
+
+/* A block of the given tag and size with integer 0 fields (may collect). */
+value obj_block(value tag, value size)
+{
+  mlsize_t n = (mlsize_t)Int_val(size);
+  if (n == 0) return Atom(Int_val(tag));
+  value block = alloc(n, (tag_t)Int_val(tag));
+  for (mlsize_t i = 0; i < n; i++) Field(block, i) = Val_int(0);
+  return block;
+}
+
+value available_primitives(value unit)
+{
+  return copy_string_array(names_of_cprim);
+}
