@@ -30,6 +30,10 @@ static std::vector<int> pos;   // per entry of order
 static std::vector<int> table;
 static std::vector<int> check;
 static std::unordered_set<int> used_bases;
+// Skip links over the used slots: following next_free from a slot reaches the first
+// free slot at or after it (table.size() when none is free below the capacity), so
+// that placement does not walk through the occupied part of the table again and again.
+static std::vector<int> next_free;
 static int lowzero;
 static int high;
 
@@ -248,16 +252,34 @@ static void reserve_slot(int loc) {
   while (capacity <= loc);
   table.resize(capacity, 0);
   check.resize(capacity, -1);
+  int old_size = static_cast<int>(next_free.size());
+  next_free.resize(capacity + 1);
+  for (int i = old_size; i <= capacity; ++i) next_free[i] = i;
+}
+
+// The first free slot at or after `loc`, compressing the links on the way.
+static int find_free(int loc) {
+  while (next_free[loc] != loc) {
+    next_free[loc] = next_free[next_free[loc]];
+    loc = next_free[loc];
+  }
+  return loc;
 }
 
 // The lowest base from lowzero - smallest key on that is not 0, not taken, and finds
-// every slot of the vector free; stores the vector there.
+// every slot of the vector free; stores the vector there. Candidates whose first
+// key's slot is taken are skipped in one step, to the next free slot.
 static int pack_vector(int vector) {
   int i = order[vector];
   const std::vector<int> &from = froms[i];
   const std::vector<int> &to = tos[i];
   int j = lowzero - *std::min_element(from.begin(), from.end());
   for (;; ++j) {
+    int first = j + from[0];
+    if (first < static_cast<int>(table.size()) && check[first] != -1) {
+      j = find_free(first) - from[0] - 1;
+      continue;
+    }
     if (j == 0) continue;
     bool ok = true;
     for (int key : from) {
@@ -272,6 +294,7 @@ static int pack_vector(int vector) {
       int loc = j + from[k];
       table[loc] = to[k];
       check[loc] = from[k];
+      next_free[loc] = loc + 1;
       high = std::max(high, loc);
     }
     int capacity = static_cast<int>(table.size());
@@ -285,6 +308,8 @@ static void pack_table() {
   pos.assign(order.size(), 0);
   table.assign(INITIAL_TABLE_SIZE, 0);
   check.assign(INITIAL_TABLE_SIZE, -1);
+  next_free.resize(INITIAL_TABLE_SIZE + 1);
+  for (int i = 0; i <= INITIAL_TABLE_SIZE; ++i) next_free[i] = i;
   used_bases.clear();
   run_vectors.clear();
   lowzero = 0;

@@ -13,6 +13,7 @@
 
 #include "defs.h"
 #include "error.h"
+#include "output.h"
 #include "symtab.h"
 #include "verbose.h"
 
@@ -379,12 +380,13 @@ static void copy_comment(FILE *f) {
   }
 }
 
-// %ident "...": written at the top of the module file.
+// %ident "...": written at the top of the module file, whose lines it counts.
 static void copy_ident() {
   int c = nextc();
   if (c == EOF) unexpected_EOF();
   if (c != '"') syntax_error(lineno, line, cptr);
   FILE *f = code_file.fp;
+  ++outline;
   fprintf(f, "#ident \"");
   for (;;) {
     c = *++cptr;
@@ -974,6 +976,7 @@ static void reset_reader() {
   prec = 0;
   entry_counter = 0;
   unionized = false;
+  outline = 0;
 }
 
 void reader() {

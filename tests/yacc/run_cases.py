@@ -21,6 +21,7 @@ or case:
   --- stderr         the exact standard error
   --- expect NAME    the exact content of an output file
   --- contains NAME  lines that must appear, consecutively, in an output file
+  --- tail NAME      the lines an output file must end with
   --- tables NAME    lines "TABLE: N N ..." giving tables of a module as dump_tables
                      prints them (yytransl, the 16-bit tables, YYTABLESIZE)
 Empty lines at the end of a block are not part of it; <BLANK> is an empty line that
@@ -34,7 +35,6 @@ import subprocess
 import sys
 import tempfile
 import time
-
 
 
 def read_tables(dump_tables, path):
@@ -153,7 +153,7 @@ def check(program, dump_tables, prelude, case):
                 if stderr != text:
                     problems.append(f"stderr:\n{stderr}expected:\n{text}")
                 continue
-            if kind not in ("expect", "contains", "tables"):
+            if kind not in ("expect", "contains", "tail", "tables"):
                 continue
             path = os.path.join(workdir, args[0])
             if not os.path.exists(path):
@@ -165,9 +165,11 @@ def check(program, dump_tables, prelude, case):
                 problems.append(f"{args[0]}:\n{got}expected:\n{text}")
             elif kind == "contains" and text not in got:
                 problems.append(f"{args[0]} lacks:\n{text}--- it holds:\n{got}")
+            elif kind == "tail" and not got.endswith(text):
+                problems.append(f"{args[0]} does not end with:\n{text}--- it holds:\n{got}")
             elif kind == "tables":
                 tables = read_tables(dump_tables, path)
-                for line in block["lines"]:
+                for line in filter(None, block["lines"]):
                     name, _, numbers = line.partition(":")
                     expected = [int(n) for n in numbers.split()]
                     if tables.get(name.strip()) != expected:
