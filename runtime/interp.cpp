@@ -82,20 +82,26 @@ typedef value (*prim4)(value, value, value, value);
 typedef value (*prim5)(value, value, value, value, value);
 typedef value (*primn)(value *, int);
 
-value interprete(unsigned char *code)
+/* What an activation restores or compares against. The entry depth is a
+ * distance from the high end, because the return stack may move. */
+struct activation {
+  struct longjmp_buffer *caller_raise;
+  struct vesk_root_record *entry_roots;
+  ptrdiff_t entry_depth;
+};
+
+/* The dispatch loop. It contains no setjmp, so that the registers can live
+ * in machine registers: the raise point is established by interprete, which
+ * re-enters here with raised set when an exception arrives from C code (or
+ * from an inner activation). */
+__attribute__((noinline)) static value run(unsigned char *code, int raised,
+                                           const struct activation *act)
 {
   /* The registers. */
   unsigned char *pc;
   value acc, env;
   uint32_t cached;
   value *asp, *rsp;
-
-  /* What the activation restores or compares against. The entry depth is a
-   * distance from the high end, because the return stack may move. */
-  struct longjmp_buffer raise_point;
-  struct longjmp_buffer *const caller_raise = external_raise;
-  struct vesk_root_record *const entry_roots = c_roots_head;
-  const ptrdiff_t entry_depth = ret_stack_high - extern_rsp;
 
   static void *const jumptable[256] = {
 #define Label_address(name, operands) &&lbl_##name,
@@ -202,15 +208,10 @@ value interprete(unsigned char *code)
   env = Atom(0);
   cached = 0;
   acc = Val_int(0);
-  if (sigsetjmp(raise_point.buf, 0)) {
-    /* An exception from C code (or from an inner activation). */
-    c_roots_head = entry_roots;
+  if (raised) {
     acc = exn_bucket;
-    asp = extern_asp;
-    rsp = extern_rsp;
     goto raise;
   }
-  external_raise = &raise_point;
   Next;
 
   /* Constants and globals */
@@ -378,7 +379,7 @@ lbl_TAKE_ARG:
 lbl_HALT:
   extern_asp = asp;
   extern_rsp = rsp;
-  external_raise = caller_raise;
+  external_raise = act->caller_raise;
   return acc;
 lbl_POLL:
   Poll();
@@ -431,13 +432,13 @@ raise:
     Restore_after_gc();
   }
   rsp = tp;
-  if (tp >= ret_stack_high - entry_depth) {
+  if (tp >= ret_stack_high - act->entry_depth) {
     /* No handler of this activation: on to the caller's raise point. */
     exn_bucket = acc;
     extern_asp = asp;
     extern_rsp = rsp;
-    external_raise = caller_raise;
-    siglongjmp(caller_raise->buf, 1);
+    external_raise = act->caller_raise;
+    siglongjmp(act->caller_raise->buf, 1);
   }
   pc = Code_ptr(Trap_pc(rsp));
   env = Trap_env(rsp);
@@ -855,4 +856,14 @@ poll:
     }
   }
   Next;
+}
+
+value interprete(unsigned char *code)
+{
+  struct activation act = {external_raise, c_roots_head, ret_stack_high - extern_rsp};
+  struct longjmp_buffer raise_point;
+  int raised = sigsetjmp(raise_point.buf, 0);
+  if (raised) c_roots_head = act.entry_roots; /* drop the abandoned C frames' roots */
+  external_raise = &raise_point;
+  return run(code, raised, &act);
 }
