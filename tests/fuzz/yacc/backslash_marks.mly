@@ -1,0 +1,5 @@
+\token A
+\start s
+%type <int> s
+\%
+s : A = $1 } ;

@@ -1,0 +1,3 @@
+%start s
+%%
+s : A { "abc
