@@ -78,22 +78,24 @@ value *fl_merge_block(value b)
   return after;
 }
 
+/* The new block goes after the last block below it: fl_last when b lies
+ * beyond it (fl_last was found by the failed search that led here, so it is
+ * the end of the list; fl_head when the list is empty), else found by a walk.
+ * While sweeping, a block that lands at or before the sweep pointer must
+ * become the insertion point if it follows fl_merge, in either case:
+ * otherwise the blocks freed later in this sweep would be linked in front of
+ * it, out of address order. */
 void fl_add_block(value b)
 {
   vesk_assert(Color_val(b) == Color_blue);
+  value prev;
   if (fl_last == fl_head || b > fl_last) {
-    /* fl_last was found by the failed search that led here: it is the end. */
-    Next_free(fl_last) = b;
-    Next_free(b) = 0;
-    return;
+    prev = fl_last;
+  } else {
+    prev = fl_head;
+    while (Next_free(prev) != 0 && Next_free(prev) < b) prev = Next_free(prev);
   }
-  value prev = fl_head;
-  value cur = Next_free(prev);
-  while (cur != 0 && cur < b) {
-    prev = cur;
-    cur = Next_free(cur);
-  }
-  Next_free(b) = cur;
+  Next_free(b) = Next_free(prev);
   Next_free(prev) = b;
   if (prev == fl_merge && Hp_val(b) <= gc_sweep_hp) fl_merge = b;
 }

@@ -1,9 +1,12 @@
 #include "runtime_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "arena.h"
 #include "gc_ctrl.h"
 #include "stacks.h"
 #include "startup.h"
+#include "vesk/prims.h"
 
 static bool started = false;
 
@@ -46,4 +49,20 @@ std::string string_of(value s)
 std::string exn_message(value exn)
 {
   return string_of(Field(exn, 0));
+}
+
+long gc_stat_field(int n)
+{
+  return Int_val(Field(gc_stat(Val_unit), n));
+}
+
+std::string collector_messages(const std::function<void()> &body)
+{
+  int verbose = verb_gc;
+  verb_gc = 1;
+  testing::internal::CaptureStderr();
+  body();
+  std::string text = testing::internal::GetCapturedStderr();
+  verb_gc = verbose;
+  return text;
 }

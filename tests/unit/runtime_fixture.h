@@ -32,3 +32,10 @@ bool raises(const std::function<void()> &body, value *exn = nullptr);
 std::string string_of(value s);
 // The message of a Failure / Invalid_argument / Sys_error exception block.
 std::string exn_message(value exn);
+
+// Field n of the statistics record of gc_stat, as a number.
+long gc_stat_field(int n);
+
+// What the collector writes on standard error while body runs with verbose
+// messages on (the previous verbosity is restored afterwards).
+std::string collector_messages(const std::function<void()> &body);
