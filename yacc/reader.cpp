@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "defs.h"
@@ -380,6 +381,21 @@ static void copy_comment(FILE *f) {
   }
 }
 
+// Goes on after the character c, just copied, when c opens a unit that is copied
+// whole: a literal opened by one of `quotes`, or a (* comment. After a newline reads
+// the next line and returns false at the end of the file.
+static bool copy_unit_after(FILE *f, char c, const char *quotes) {
+  if (c == '\n') {
+    get_line();
+    return line != nullptr;
+  }
+  if (c != '\0' && std::strchr(quotes, c))
+    copy_quoted(f, c);
+  else if (c == '(' && *cptr == '*')
+    copy_comment(f);
+  return true;
+}
+
 // %ident "...": written at the top of the module file, whose lines it counts.
 static void copy_ident() {
   int c = nextc();
@@ -466,28 +482,13 @@ static void copy_union() {
   for (;;) {
     char c = *cptr++;
     putc(c, f);
-    switch (c) {
-    case '\n':
-      get_line();
-      if (line == nullptr) unterminated_union(u_lineno, u_line.c_str(), u_cptr);
-      break;
-    case '{':
+    if (c == '{') {
       ++depth;
-      break;
-    case '}':
-      if (--depth == 0) {
-        fprintf(f, " YYSTYPE;\n");
-        return;
-      }
-      break;
-    case '\'': case '"':
-      copy_quoted(f, c);
-      break;
-    case '(':
-      if (*cptr == '*') copy_comment(f);
-      break;
-    default:
-      break;
+    } else if (c == '}' && --depth == 0) {
+      fprintf(f, " YYSTYPE;\n");
+      return;
+    } else if (!copy_unit_after(f, c, "'\"")) {
+      unterminated_union(u_lineno, u_line.c_str(), u_cptr);
     }
   }
 }
@@ -740,23 +741,10 @@ static void copy_action() {
     ++cptr;
     if (c == '}' && --depth == 0) break;
     putc(c, f);
-    switch (c) {
-    case '\n':
-      get_line();
-      if (line == nullptr) unterminated_action(a_lineno, a_line.c_str(), a_cptr);
-      break;
-    case '{':
+    if (c == '{')
       ++depth;
-      break;
-    case '"': case '`':
-      copy_quoted(f, static_cast<char>(c));
-      break;
-    case '(':
-      if (*cptr == '*') copy_comment(f);
-      break;
-    default:
-      break;
-    }
+    else if (!copy_unit_after(f, static_cast<char>(c), "\"`"))
+      unterminated_action(a_lineno, a_line.c_str(), a_cptr);
   }
 
   const bucket *lhs = plhs[nrules];
