@@ -8,32 +8,9 @@
 #define Pending(name, arity) \
   value name Prim_params_##arity { invalid_argument(#name); }
 #define PENDING_PRIMITIVES(Pending) \
-  Pending(compare, 2) \
-  Pending(equal, 2) \
-  Pending(notequal, 2) \
-  Pending(lessthan, 2) \
-  Pending(lessequal, 2) \
-  Pending(greaterthan, 2) \
-  Pending(greaterequal, 2) \
   Pending(extern_val, 2) \
   Pending(extern_compact_val, 2) \
-  Pending(format_float, 2) \
-  Pending(float_of_string, 1) \
-  Pending(exp_float, 1) \
-  Pending(log_float, 1) \
-  Pending(sqrt_float, 1) \
-  Pending(power_float, 2) \
-  Pending(sin_float, 1) \
-  Pending(cos_float, 1) \
-  Pending(tan_float, 1) \
-  Pending(asin_float, 1) \
-  Pending(acos_float, 1) \
-  Pending(atan_float, 1) \
-  Pending(atan2_float, 2) \
-  Pending(hash_univ_param, 3) \
   Pending(intern_val, 1) \
-  Pending(int_of_string, 1) \
-  Pending(format_int, 2) \
   Pending(open_descriptor, 1) \
   Pending(channel_descriptor, 1) \
   Pending(channel_size, 1) \
@@ -53,11 +30,6 @@
   Pending(input_scan_line, 1) \
   Pending(get_next_char, 1) \
   Pending(parse_engine, 4) \
-  Pending(create_string, 1) \
-  Pending(compare_strings, 2) \
-  Pending(blit_string, 5) \
-  Pending(fill_string, 4) \
-  Pending(is_printable, 1) \
   Pending(sys_exit, 1) \
   Pending(sys_open, 3) \
   Pending(sys_close, 1) \

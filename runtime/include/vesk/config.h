@@ -46,6 +46,11 @@
 #define Walk_stack_local 32
 #define Max_walk_depth 8388608u
 
+/* format_int and format_float format into a buffer of this many bytes in
+ * their frame first: every ordinary number fits, and only a wider output is
+ * formatted a second time, straight into a string of its exact length. */
+#define Format_local_bytes 64
+
 /* Size in bytes of the buffer of a channel. */
 #define Channel_buffer_size 4096
 

@@ -1,0 +1,66 @@
+/* The string primitives: allocation, comparison, copying, filling, and the
+ * printable-character test.
+ *
+ * Starts and lengths are not checked against the strings: the language
+ * library checks its ranges before it calls these, and passes lengths that
+ * are not negative. */
+#include "str.h"
+
+#include "vesk/fail.h"
+#include "vesk/memory.h"
+#include "vesk/prims.h"
+
+/* One bit per character code, bit c & 7 of byte c >> 3: the control codes
+ * 0 to 31 are not printable, every code from 32 to 255 is (127 included). */
+static const unsigned char printable_chars[32] = {
+    0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+/* A fresh string of the given length, its bytes not initialised. A length
+ * that no string can have (a negative one included) fails as an allocation
+ * the heap cannot hold does, with out of memory. May collect. */
+value create_string(value len)
+{
+  int32_t n = Int_val(len);
+  if (n < 0 || (uint32_t)n > Max_string_length) raise_out_of_memory();
+  return alloc_string((mlsize_t)n);
+}
+
+/* -1 or 1 at the first byte that differs (as unsigned numbers), -2 when s1
+ * is a proper prefix of s2, 2 when s2 is one of s1, 0 when they are equal.
+ * The interpreter's string comparison instructions call this directly, with
+ * no call-out protocol: it never allocates, collects or raises. */
+value compare_strings(value s1, value s2)
+{
+  mlsize_t l1 = string_length(s1), l2 = string_length(s2);
+  mlsize_t shorter = l1 < l2 ? l1 : l2;
+  const unsigned char *p = Bytes_val(s1), *q = Bytes_val(s2);
+  mlsize_t i = common_prefix_length(p, q, shorter);
+  if (i < shorter) return Val_int(p[i] < q[i] ? -1 : 1);
+  if (l1 == l2) return Val_int(0);
+  return Val_int(l1 < l2 ? -2 : 2);
+}
+
+/* Copies len bytes as a memory move, so overlapping ranges of one string are
+ * copied correctly. */
+value blit_string(value src, value src_start, value dst, value dst_start, value len)
+{
+  memmove(String_val(dst) + Int_val(dst_start), String_val(src) + Int_val(src_start),
+          (size_t)Int_val(len));
+  return Val_unit;
+}
+
+/* Stores the low 8 bits of c into len bytes from start. */
+value fill_string(value s, value start, value len, value c)
+{
+  memset(String_val(s) + Int_val(start), (unsigned char)Int_val(c), (size_t)Int_val(len));
+  return Val_unit;
+}
+
+/* The code is taken modulo 256, so that no argument reads outside the table. */
+value is_printable(value c)
+{
+  unsigned code = (unsigned)Int_val(c) & 0xFF;
+  return Val_bool((printable_chars[code >> 3] >> (code & 7)) & 1);
+}

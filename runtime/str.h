@@ -1,0 +1,28 @@
+/* Byte strings (the layout is in vesk/values.h): the comparison kernel shared
+ * by polymorphic comparison and the string primitives. */
+#ifndef VESK_STR_H
+#define VESK_STR_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "vesk/values.h"
+
+/* The number of leading bytes on which p and q agree, at most n. Eight bytes
+ * at a time while they agree, so that long common prefixes are cheap; never
+ * reads beyond n bytes of either. Allocates nothing. */
+static inline mlsize_t common_prefix_length(const unsigned char *p, const unsigned char *q,
+                                            mlsize_t n)
+{
+  mlsize_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    memcpy(&x, p + i, 8);
+    memcpy(&y, q + i, 8);
+    if (x != y) break;
+  }
+  while (i < n && p[i] == q[i]) i++;
+  return i;
+}
+
+#endif

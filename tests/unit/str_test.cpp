@@ -1,0 +1,93 @@
+// The string primitives: comparison, allocation, copying, filling and the
+// printable-character test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "major_values.h"
+#include "vesk/prims.h"
+
+TEST(Str, CompareStrings)
+{
+  start_runtime();
+  struct {
+    std::string a, b;
+    int expected;
+  } cases[] = {
+      {"abc", "abd", -1},
+      {"abd", "abc", 1},
+      {"abc", "ab", 2},
+      {"ab", "abc", -2},
+      {"abc", "abc", 0},
+      {"", "", 0},
+      {"", "a", -2},
+      {"\xC8", "d", 1},  // bytes compare as unsigned numbers: 200 above 100
+      {"d", "\xC8", -1},
+      {std::string("a\0b", 3), std::string("a\0c", 3), -1},  // bytes, not C strings
+      {std::string("a\0", 2), "a", 2},
+      {"a common prefix of twenty-one bytes X", "a common prefix of twenty-one bytes Y", -1},
+      {"a common prefix of twenty-one bytes", "a common prefix of twenty-one bytes!", -2},
+  };
+  for (auto &c : cases) {
+    value a = major_string(c.a), b = major_string(c.b);
+    char *before = young_ptr;
+    EXPECT_EQ(compare_strings(a, b), Val_int(c.expected)) << c.a << " / " << c.b;
+    EXPECT_EQ(young_ptr, before) << "compare_strings must not allocate";
+  }
+}
+
+TEST(Str, CreateString)
+{
+  start_runtime();
+  for (int len : {0, 3, 4, 1023, 1024, 100000}) {
+    value s = create_string(Val_int(len));
+    EXPECT_EQ(Tag_val(s), (tag_t)String_tag);
+    EXPECT_EQ(string_length(s), (mlsize_t)len);
+    EXPECT_EQ(Bytes_val(s)[len], 0) << len;
+  }
+  for (int len : {-1, (int)Max_string_length + 1, Max_int}) {
+    value exn = Val_int(0);
+    EXPECT_TRUE(raises([&] { create_string(Val_int(len)); }, &exn)) << len;
+    EXPECT_EQ(exn, Atom(Out_of_memory_exn)) << len;
+  }
+}
+
+TEST(Str, BlitMovesOverlappingRanges)
+{
+  start_runtime();
+  struct {
+    int src_start, dst_start, len;
+    const char *expected;
+  } cases[] = {
+      {0, 2, 5, "ababcdeh"},  // destination after the source
+      {2, 0, 5, "cdefgfgh"},  // destination before the source
+      {3, 3, 4, "abcdefgh"},
+      {0, 0, 0, "abcdefgh"},
+  };
+  for (auto &c : cases) {
+    value s = major_string("abcdefgh");
+    EXPECT_EQ(blit_string(s, Val_int(c.src_start), s, Val_int(c.dst_start), Val_int(c.len)),
+              Val_unit);
+    EXPECT_EQ(string_of(s), c.expected);
+  }
+  value src = major_string("XYZ"), dst = major_string("abcdef");
+  blit_string(src, Val_int(1), dst, Val_int(4), Val_int(2));
+  EXPECT_EQ(string_of(dst), "abcdYZ");
+}
+
+TEST(Str, FillStoresTheLowByte)
+{
+  start_runtime();
+  value s = major_string("abcdef");
+  EXPECT_EQ(fill_string(s, Val_int(1), Val_int(3), Val_int('x' + 256)), Val_unit);
+  EXPECT_EQ(string_of(s), "axxxef");
+  fill_string(s, Val_int(0), Val_int(0), Val_int('z'));
+  EXPECT_EQ(string_of(s), "axxxef");
+}
+
+TEST(Str, IsPrintable)
+{
+  start_runtime();
+  for (int c : {0, 10, 31}) EXPECT_EQ(is_printable(Val_int(c)), Val_false) << c;
+  for (int c : {32, (int)'a', 126, 127, 128, 255}) EXPECT_EQ(is_printable(Val_int(c)), Val_true) << c;
+}
