@@ -152,7 +152,8 @@ TEST(Compare, RefusesFunctionalAndAbstractValues)
   };
   for (auto &c : cases) {
     for (auto primitive : {compare, equal, lessthan, greaterequal}) {
-      auto [a, b] = c.build();
+      std::pair<value, value> ab = c.build();
+      value a = ab.first, b = ab.second;
       value exn;
       ASSERT_TRUE(raises([&] { primitive(a, b); }, &exn)) << c.what;
       EXPECT_EQ(Tag_val(exn), (tag_t)Invalid_argument_exn) << c.what;
