@@ -41,6 +41,12 @@ void done(int status) {
   std::abort(); // finish_run never returns
 }
 
+void check_files_written() {
+  for (run_file *f : {&action_file, &entry_file, &text_file, &verbose_file, &code_file,
+                      &interface_file})
+    if (f->fp && (fflush(f->fp) != 0 || ferror(f->fp))) write_error(f->name);
+}
+
 void remove_files_on_signal() {
   for (run_file *f : {&action_file, &entry_file, &text_file, &code_file, &interface_file})
     if (f->created) unlink(f->name.c_str());
@@ -97,6 +103,11 @@ void no_space() { fatal("out of space"); }
 
 void open_error(const std::string &filename) {
   fprintf(stderr, "%s: f - cannot open \"%s\"\n", myname.c_str(), filename.c_str());
+  done(2);
+}
+
+void write_error(const std::string &filename) {
+  fprintf(stderr, "%s: f - cannot write \"%s\"\n", myname.c_str(), filename.c_str());
   done(2);
 }
 

@@ -41,6 +41,10 @@ extern run_file interface_file; // <prefix>.mli
 extern void (*finish_run)(int status);
 
 [[noreturn]] void done(int status);
+// Flushes every open output and temporary file; a write that failed (a full disk, say)
+// is the fatal error "cannot write", so that a truncated module is never left as a
+// success.
+void check_files_written();
 // Deletes what done would delete, with async-signal-safe calls only; for the handlers.
 void remove_files_on_signal();
 
@@ -48,6 +52,7 @@ void remove_files_on_signal();
 [[noreturn]] void fatal(const char *msg);
 [[noreturn]] void no_space();
 [[noreturn]] void open_error(const std::string &filename);
+[[noreturn]] void write_error(const std::string &filename);
 
 // Errors in the grammar (status 1). A st_line of nullptr means the error was found at
 // the end of the file and no place is shown.

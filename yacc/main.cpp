@@ -128,5 +128,6 @@ int main(int argc, char **argv) {
   make_parser(); // parse actions, conflict resolution, default reductions
   verbose();     // the report, with -v
   output();      // the packed tables and the module
+  check_files_written();
   done(0);
 }
