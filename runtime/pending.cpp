@@ -8,37 +8,7 @@
 #define Pending(name, arity) \
   value name Prim_params_##arity { invalid_argument(#name); }
 #define PENDING_PRIMITIVES(Pending) \
-  Pending(extern_val, 2) \
-  Pending(extern_compact_val, 2) \
-  Pending(intern_val, 1) \
-  Pending(open_descriptor, 1) \
-  Pending(channel_descriptor, 1) \
-  Pending(channel_size, 1) \
-  Pending(flush, 1) \
-  Pending(output_char, 2) \
-  Pending(output_int, 2) \
-  Pending(output, 4) \
-  Pending(seek_out, 2) \
-  Pending(pos_out, 1) \
-  Pending(close_out, 1) \
-  Pending(input_char, 1) \
-  Pending(input_int, 1) \
-  Pending(input, 4) \
-  Pending(seek_in, 2) \
-  Pending(pos_in, 1) \
-  Pending(close_in, 1) \
-  Pending(input_scan_line, 1) \
-  Pending(get_next_char, 1) \
   Pending(parse_engine, 4) \
-  Pending(sys_exit, 1) \
-  Pending(sys_open, 3) \
-  Pending(sys_close, 1) \
-  Pending(sys_remove, 1) \
-  Pending(sys_rename, 2) \
-  Pending(sys_chdir, 1) \
-  Pending(sys_getenv, 1) \
-  Pending(sys_system_command, 1) \
-  Pending(sys_catch_break, 1) \
   Pending(gr_open_graph, ANY) \
   Pending(gr_close_graph, ANY) \
   Pending(gr_clear_graph, ANY) \

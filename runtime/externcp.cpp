@@ -1,0 +1,197 @@
+/* Writing a value in the compact format.
+ *
+ * Header: magic, the number of blocks, the words the value takes in a
+ * 32-bit heap and in a 64-bit heap (headers included), all 4 bytes most
+ * significant first. The counts are known only at the end, so the header is
+ * written with placeholders, then the channel seeks back to fill them in
+ * (the channel must allow seeking once the value outgrows its buffer).
+ *
+ * Items, one code byte each, then operands most significant byte first:
+ *   00 int8, 01 int16, 02 int32     an integer outside 0..63
+ *   03                              an integer of more than 32 bits (never
+ *                                   written; refused by the reader)
+ *   04 u8, 05 u16, 06 u32           a block met before, as the distance
+ *                                   back from the next number to its own
+ *   08 header                       a block (or an atom) that fits no short
+ *                                   code, then its fields' items
+ *   09 u8 len, 0A u32 len           a string, then its bytes
+ *   0B 8 bytes                      a float, most significant byte first
+ *   20 + len                        a string of 0..31 bytes, then its bytes
+ *   40 + n                          the integer n, 0..63
+ *   80 + 16*size + tag              a block of tag 0..15 and size 0..7 (size
+ *                                   0: the atom), then its fields' items
+ *   07 and 0C..1F are not defined.
+ * Every block of size 1 or more is numbered from 0 when it is first met,
+ * before its fields; blocks are met depth-first, fields left to right.
+ *
+ * The walk keeps the fields still to be written on an explicit stack
+ * outside the heap, so deep values cannot exhaust the C stack. */
+#include <string.h>
+
+#include "extern.h"
+#include "raise_guard.h"
+#include "vesk/fail.h"
+#include "vesk/io.h"
+#include "vesk/memory.h"
+#include "vesk/prims.h"
+
+/* Fields still to be written: count fields from next on. */
+struct pending_fields {
+  const value *next;
+  uint32_t remaining;
+};
+
+/* ---- Writer state (globals, so that the raise guard's clean-up sees it) ---- */
+
+static uint32_t obj_counter;  /* blocks numbered so far */
+static uint32_t size_32, size_64;
+static struct pending_fields *extern_stack;
+static uint32_t extern_stack_size, extern_stack_used;
+
+enum { Extern_stack_initial = 64 };
+
+static void release_compact_buffers(void)
+{
+  free_extern_table();
+  stat_free(extern_stack);
+  extern_stack = nullptr;
+}
+
+static void push_fields(const value *first, uint32_t count)
+{
+  if (extern_stack_used == extern_stack_size) {
+    extern_stack_size *= 2;
+    extern_stack = (struct pending_fields *)stat_resize(
+        extern_stack, (size_t)extern_stack_size * sizeof(struct pending_fields));
+  }
+  extern_stack[extern_stack_used++] = {first, count};
+}
+
+/* The code byte, then the low bits of n, most significant byte first. */
+static void output_number(struct channel *channel, unsigned code, uint32_t n, int bits)
+{
+  put_byte(channel, (unsigned char)code);
+  for (int shift = bits - 8; shift >= 0; shift -= 8) put_byte(channel, (unsigned char)(n >> shift));
+}
+
+static void emit_integer(struct channel *channel, int32_t n)
+{
+  if (n >= 0 && n <= 63)
+    put_byte(channel, (unsigned char)(0x40 + n));
+  else if (n >= -128 && n <= 127)
+    output_number(channel, 0x00, (uint32_t)n, 8);
+  else if (n >= -32768 && n <= 32767)
+    output_number(channel, 0x01, (uint32_t)n, 16);
+  else
+    output_number(channel, 0x02, (uint32_t)n, 32);
+}
+
+static void emit_string(struct channel *channel, value s)
+{
+  mlsize_t len = string_length(s);
+  if (len <= 31)
+    put_byte(channel, (unsigned char)(0x20 + len));
+  else if (len <= 255)
+    output_number(channel, 0x09, len, 8);
+  else
+    output_number(channel, 0x0A, len, 32);
+  putblock(channel, Bytes_val(s), len);
+  size_32 += 1 + (len + 4) / 4;
+  size_64 += 1 + (len + 8) / 8;
+}
+
+static void emit_float(struct channel *channel, value f)
+{
+  uint64_t bits;
+  memcpy(&bits, Ptr_val(f), 8);
+  put_byte(channel, 0x0B);
+  for (int shift = 56; shift >= 0; shift -= 8) put_byte(channel, (unsigned char)(bits >> shift));
+  size_32 += 1 + Double_wosize;
+  size_64 += 2;
+}
+
+/* Codes one value; a new structured block's fields are left on the stack.
+ * Raises invalid_argument for closures, abstract and finalised blocks and
+ * pointers to no known block. */
+static void emit_compact(struct channel *channel, value v)
+{
+  if (Is_int(v)) return emit_integer(channel, Int_val(v));
+  if (!Is_known_block(v)) invalid_argument("output_compact_value: abstract value");
+  header_t hd = Hd_val(v);
+  mlsize_t size = Size_hd(hd);
+  tag_t tag = Tag_hd(hd);
+  if (size == 0) {
+    if (tag <= 15)
+      put_byte(channel, (unsigned char)(0x80 + tag));
+    else
+      output_number(channel, 0x08, hd, 32);
+    return;
+  }
+  struct extern_entry *entry = extern_table_find(v);
+  if (entry->obj == v) {
+    uint32_t distance = obj_counter - entry->data;
+    if (distance <= 255)
+      output_number(channel, 0x04, distance, 8);
+    else if (distance <= 65535)
+      output_number(channel, 0x05, distance, 16);
+    else
+      output_number(channel, 0x06, distance, 32);
+    return;
+  }
+  extern_table_record(entry, v, obj_counter++);
+  switch (tag) {
+  case Closure_tag: invalid_argument("output_compact_value: functional value");
+  case Abstract_tag:
+  case Final_tag: invalid_argument("output_compact_value: abstract value");
+  case String_tag: return emit_string(channel, v);
+  case Double_tag: return emit_float(channel, v);
+  default:
+    if (tag <= 15 && size <= 7)
+      put_byte(channel, (unsigned char)(0x80 + 16 * size + tag));
+    else
+      output_number(channel, 0x08, hd, 32);
+    size_32 += 1 + size;
+    size_64 += 1 + size;
+    push_fields(&Field(v, 0), size);
+  }
+}
+
+/* The whole value, depth-first; the last field of a block leaves the stack
+ * before it is written, so that lists do not deepen it. */
+static void emit_value(struct channel *channel, value v)
+{
+  extern_stack_used = 0;
+  push_fields(&v, 1);
+  while (extern_stack_used > 0) {
+    struct pending_fields *top = &extern_stack[extern_stack_used - 1];
+    value field = *top->next++;
+    if (--top->remaining == 0) extern_stack_used--;
+    emit_compact(channel, field);
+  }
+}
+
+/* Never allocates in the heap; raises (see emit_compact, and the channel's
+ * system errors), releasing its buffers first. */
+value extern_compact_val(value vchannel, value v)
+{
+  struct channel *channel = Channel_val(vchannel);
+  struct raise_guard guard;
+  Begin_raise_guard(guard, release_compact_buffers());
+  putword(channel, Compact_magic);
+  value counts = pos_out(vchannel);
+  for (int i = 0; i < 3; i++) putword(channel, 0);
+  extern_stack_size = Extern_stack_initial;
+  extern_stack = (struct pending_fields *)stat_alloc(Extern_stack_initial * sizeof(struct pending_fields));
+  alloc_extern_table();
+  obj_counter = size_32 = size_64 = 0;
+  emit_value(channel, v);
+  value end = pos_out(vchannel);
+  seek_out(vchannel, counts);
+  putword(channel, obj_counter);
+  putword(channel, size_32);
+  putword(channel, size_64);
+  seek_out(vchannel, end);
+  release_compact_buffers();
+  End_raise_guard(guard);
+  return Val_unit;
+}
