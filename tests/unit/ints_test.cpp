@@ -4,6 +4,7 @@
 #include <string>
 
 #include "major_values.h"
+#include "minor_gc.h"
 #include "vesk/prims.h"
 
 TEST(Ints, IntOfString)
@@ -106,6 +107,20 @@ TEST(Ints, FormatIntSizesItsBufferFromTheOutput)
   EXPECT_EQ(out.size(), 100001u);
   EXPECT_EQ(out.substr(99998), "-7|");
   EXPECT_EQ(out.find_first_not_of(' '), 99998u);
+}
+
+TEST(Ints, FormatIntKeepsItsFormatAcrossACollection)
+{
+  start_runtime();
+  // A young format, and a minor heap so full that the 104 bytes of the
+  // 100-character result cannot be had without a collection, which moves
+  // the format.
+  value f = copy_string("%100d|");
+  while (young_end - young_ptr >= 104) Field(alloc(1, 0), 0) = Val_int(0);
+  size_t collections = stat_minor_collections;
+  std::string out = string_of(format_int(f, Val_int(5)));
+  EXPECT_EQ(stat_minor_collections, collections + 1);
+  EXPECT_EQ(out, std::string(99, ' ') + "5|");
 }
 
 TEST(Ints, FormatIntRefusesOtherFormats)
