@@ -144,14 +144,15 @@ TEST(ExternVal, BreadthFirstOrder)
 TEST(ExternVal, RefusesClosuresAndAbstractValues)
 {
   start_runtime();
-  value closure = alloc(2, Closure_tag);
+  value closure = Val_unit, deep = Val_unit, abstract = Val_unit, foreign = Val_unit;
+  Begin_roots4(closure, deep, abstract, foreign);
+  closure = alloc(2, Closure_tag);
   Field(closure, 0) = 0x1000;
   Field(closure, 1) = Atom(0);
-  value deep = pair(Val_int(1), pair(Val_int(2), pair(closure, Val_int(3))));
-  value abstract = alloc(1, Abstract_tag);
+  deep = pair(Val_int(1), pair(Val_int(2), pair(closure, Val_int(3))));
+  abstract = alloc(1, Abstract_tag);
   Field(abstract, 0) = 12;
-  value foreign = pair(Val_int(0), Val_channel(open_descr(-1)));  // a pointer outside the heaps
-  Begin_roots3(deep, abstract, foreign);
+  foreign = pair(Val_int(0), Val_channel(open_descr(-1)));  // a pointer outside the heaps
   struct {
     value v;
     const char *message;
