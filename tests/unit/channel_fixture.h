@@ -81,22 +81,3 @@ inline std::string hex(const std::string &s)
   return out;
 }
 
-// What a writer (extern_val or extern_compact_val) puts on a channel for v.
-inline std::string marshalled(value (*writer)(value, value), value v)
-{
-  value channel = channel_on();
-  writer(channel, v);
-  flush(channel);
-  std::string out = file_bytes_of(channel);
-  close_out(channel);
-  return out;
-}
-
-// The value intern_val reads from bytes.
-inline value unmarshalled(const std::string &bytes)
-{
-  value channel = channel_on(bytes);
-  value v = intern_val(channel);
-  close_in(channel);
-  return v;
-}

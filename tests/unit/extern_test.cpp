@@ -7,22 +7,20 @@
 
 #include <vector>
 
-#include "channel_fixture.h"
 #include "extern.h"
-#include "heap_check.h"
-#include "runtime_fixture.h"
+#include "marshal_fixture.h"
 
 namespace {
+
+// The writer copies headers as they are in memory, colour included.
+uint32_t header_of(value block)
+{
+  return Hd_val(block);
+}
 
 const uint32_t magic_32_big = 0x8495A6B9, magic_32_little = 0x8495A6BA;
 const uint32_t magic_64_big = 0x8495A6BB, magic_64_little = 0x8495A6BC;
 
-// A young block's header as it is in memory (young blocks are black), and
-// so as the writer copies it.
-uint32_t young_header(uint32_t size, uint32_t tag)
-{
-  return Make_header(size, Color_black, tag);
-}
 
 // A 32-bit image: magic, word count, the words in the given byte order.
 std::string image_32(uint32_t magic, const std::vector<uint32_t> &words, bool big)
@@ -58,27 +56,7 @@ uint64_t chars_64(const char (&text)[9])
 
 value pair(value a, value b)
 {
-  value p;
-  Begin_roots2(a, b);
-  p = alloc_tuple(2);
-  Field(p, 0) = a;
-  Field(p, 1) = b;
-  End_roots();
-  return p;
-}
-
-// The message of the Failure that reading bytes raises, or "" when it
-// reads; the heap must be sound afterwards either way.
-std::string intern_failure(const std::string &bytes)
-{
-  value exn = Val_unit;
-  std::string message;
-  if (raises([&] { unmarshalled(bytes); }, &exn)) {
-    EXPECT_TRUE(Is_block(exn) && Tag_val(exn) == Failure_exn) << hex(bytes);
-    message = Is_block(exn) && Tag_val(exn) == Failure_exn ? exn_message(exn) : "(not a failure)";
-  }
-  EXPECT_EQ(heap_check(), 0) << hex(bytes);
-  return message;
+  return block_of(0, {a, b});
 }
 
 }  // namespace
@@ -88,7 +66,7 @@ TEST(ExternVal, PairOfAnIntegerAndAString)
   start_runtime();
   value s = copy_string("ab");
   value p = pair(Val_int(1), s);
-  std::string expected = image_32_little({young_header(2, 0), Val_int(1), 16, young_header(1, String_tag),
+  std::string expected = image_32_little({header_of(p), Val_int(1), 16, header_of(s),
                                           'a' | 'b' << 8 | 1u << 24});
   EXPECT_EQ(hex(marshalled(extern_val, p)), hex(expected));
 }
@@ -108,7 +86,7 @@ TEST(ExternVal, CyclicCellPointsToItself)
   value cell = alloc(2, 1);
   Field(cell, 0) = Val_int(7);
   Field(cell, 1) = cell;
-  EXPECT_EQ(hex(marshalled(extern_val, cell)), hex(image_32_little({young_header(2, 1), Val_int(7), 4})));
+  EXPECT_EQ(hex(marshalled(extern_val, cell)), hex(image_32_little({header_of(cell), Val_int(7), 4})));
   value back = unmarshalled(marshalled(extern_val, cell));
   EXPECT_EQ(Field(back, 1), back);
   EXPECT_EQ(Field(back, 0), Val_int(7));
@@ -135,37 +113,36 @@ TEST(ExternVal, BreadthFirstOrder)
   value inner = pair(Val_int(3), Val_int(4));
   value left = pair(inner, Val_int(2));
   value root = pair(left, Atom(5));
-  std::string expected = image_32_little({young_header(2, 0), 16, Atom_code(5),                  // root
-                                          young_header(2, 0), 28, Val_int(2),                     // left
-                                          young_header(2, 0), Val_int(3), Val_int(4)});           // inner
+  std::string expected = image_32_little({header_of(root), 16, Atom_code(5),       // root
+                                          header_of(left), 28, Val_int(2),        // left
+                                          header_of(inner), Val_int(3), Val_int(4)});  // inner
   EXPECT_EQ(hex(marshalled(extern_val, root)), hex(expected));
 }
 
-TEST(ExternVal, RefusesClosuresAndAbstractValues)
+// Both writers refuse what cannot be read back in another process.
+TEST(Writers, RefuseClosuresAndAbstractValues)
 {
   start_runtime();
-  value closure = Val_unit, deep = Val_unit, abstract = Val_unit, foreign = Val_unit;
-  Begin_roots4(closure, deep, abstract, foreign);
-  closure = alloc(2, Closure_tag);
-  Field(closure, 0) = 0x1000;
-  Field(closure, 1) = Atom(0);
-  deep = pair(Val_int(1), pair(Val_int(2), pair(closure, Val_int(3))));
-  abstract = alloc(1, Abstract_tag);
-  Field(abstract, 0) = 12;
-  foreign = pair(Val_int(0), Val_channel(open_descr(-1)));  // a pointer outside the heaps
+  value closure = block_of(Closure_tag, {0x1000, Atom(0)});
+  value deep = pair(Val_int(1), pair(Val_int(2), pair(closure, Val_int(3))));
+  value abstract = block_of(Abstract_tag, {12});
+  value foreign = pair(Val_int(0), Val_channel(open_descr(-1)));  // a pointer outside the heaps
   struct {
+    value (*writer)(value, value);
     value v;
     const char *message;
-  } cases[] = {{deep, "output_value: functional value"},
-               {abstract, "output_value: abstract value"},
-               {foreign, "output_value: abstract value"}};
+  } cases[] = {{extern_val, deep, "output_value: functional value"},
+               {extern_val, abstract, "output_value: abstract value"},
+               {extern_val, foreign, "output_value: abstract value"},
+               {extern_compact_val, deep, "output_compact_value: functional value"},
+               {extern_compact_val, abstract, "output_compact_value: abstract value"},
+               {extern_compact_val, foreign, "output_compact_value: abstract value"}};
   for (auto c : cases) {
     value exn;
-    EXPECT_TRUE(raises([&] { marshalled(extern_val, c.v); }, &exn));
+    EXPECT_TRUE(raises([&] { marshalled(c.writer, c.v); }, &exn));
     EXPECT_EQ(Tag_val(exn), (tag_t)Invalid_argument_exn);
     EXPECT_EQ(exn_message(exn), c.message);
   }
-  End_roots();
 }
 
 TEST(InternVal, BigEndianImage)

@@ -1,13 +1,11 @@
 // The compact format: the codes extern_compact_val writes and the counts in
-// its header, byte for byte; its refusals; and the reader's answers to
+// its header, byte for byte, and the reader's answers to
 // streams that are damaged or forged.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
-#include "channel_fixture.h"
-#include "heap_check.h"
-#include "runtime_fixture.h"
+#include "marshal_fixture.h"
 
 namespace {
 
@@ -24,28 +22,6 @@ std::string compact_header(uint32_t objects, uint32_t words_32, uint32_t words_6
 std::string codes_of(value v)
 {
   return marshalled(extern_compact_val, v).substr(16);
-}
-
-// A block in the major heap: alloc_shr never collects, so the fields (which
-// may be young) are still where they were when the list was made.
-value block_of(tag_t tag, std::initializer_list<value> fields)
-{
-  value b = alloc_shr((mlsize_t)fields.size(), tag);
-  mlsize_t i = 0;
-  for (value f : fields) initialize(&Field(b, i++), f);
-  return b;
-}
-
-std::string intern_failure(const std::string &bytes, value *exn_out = nullptr)
-{
-  value exn = Val_unit;
-  std::string message;
-  if (raises([&] { unmarshalled(bytes); }, &exn)) {
-    message = Is_block(exn) && Tag_val(exn) == Failure_exn ? exn_message(exn) : "(not a failure)";
-    if (exn_out != nullptr) *exn_out = exn;
-  }
-  EXPECT_EQ(heap_check(), 0) << hex(bytes);
-  return message;
 }
 
 }  // namespace
@@ -120,29 +96,6 @@ TEST(ExternCompactVal, FloatsAndWideBlocks)
   value wide = block_of(0, {Val_int(0), Val_int(1), Val_int(2), Val_int(3), Val_int(4), Val_int(5),
                             Val_int(6), Val_int(7)});
   EXPECT_EQ(hex(codes_of(wide)), hex(bytes({0x08}) + word_be(Hd_val(wide)) + "\x40\x41\x42\x43\x44\x45\x46\x47"));
-}
-
-TEST(ExternCompactVal, RefusesClosuresAndAbstractValues)
-{
-  start_runtime();
-  value deep = Val_unit, abstract = Val_unit, foreign = Val_unit;
-  Begin_roots3(deep, abstract, foreign);
-  deep = block_of(0, {Val_int(1), block_of(0, {block_of(Closure_tag, {0x1000, Atom(0)})})});
-  abstract = block_of(Abstract_tag, {12});
-  foreign = block_of(0, {Val_channel(open_descr(-1))});
-  struct {
-    value v;
-    const char *message;
-  } cases[] = {{deep, "output_compact_value: functional value"},
-               {abstract, "output_compact_value: abstract value"},
-               {foreign, "output_compact_value: abstract value"}};
-  for (auto c : cases) {
-    value exn;
-    EXPECT_TRUE(raises([&] { marshalled(extern_compact_val, c.v); }, &exn));
-    EXPECT_EQ(Tag_val(exn), (tag_t)Invalid_argument_exn);
-    EXPECT_EQ(exn_message(exn), c.message);
-  }
-  End_roots();
 }
 
 TEST(InternCompactVal, DamagedAndForgedStreams)

@@ -10,9 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "channel_fixture.h"
-#include "heap_check.h"
-#include "runtime_fixture.h"
+#include "marshal_fixture.h"
 
 namespace {
 
