@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static char candidate[256];
@@ -21,9 +22,20 @@ static bool build(const char *entry, size_t entry_len, const char *name, const c
   return true;
 }
 
-static bool readable(const char *path)
+int open_file_for_reading(const char *path)
 {
   int fd = open(path, O_RDONLY);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+static bool readable(const char *path)
+{
+  int fd = open_file_for_reading(path);
   if (fd < 0) return false;
   close(fd);
   return true;

@@ -11,6 +11,10 @@
  * set). Candidates that do not fit the buffer are skipped. */
 const char *searchpath(const char *name);
 
+/* Opens the file at path for reading: a descriptor, or -1 when it cannot be
+ * opened or is a directory. */
+int open_file_for_reading(const char *path);
+
 /* The path of the running program's own file, as the kernel knows it. */
 const char *own_executable(void);
 

@@ -10,6 +10,7 @@
 
 #include "aexpand.h"
 #include "arena.h"
+#include "debugger.h"
 #include "gc_ctrl.h"
 #include "interp.h"
 #include "platform.h"
@@ -55,7 +56,7 @@ int attempt_open(char **name_slot, struct bytecode_trailer *trailer, int named_f
 {
   const char *found = searchpath(*name_slot);
   if (found != nullptr && found != *name_slot) *name_slot = strdup(found);
-  int fd = open(*name_slot, O_RDONLY);
+  int fd = open_file_for_reading(*name_slot);
   if (fd < 0) return NO_SUCH_FILE;
   if (!named_file) {
     char start[2];
@@ -78,11 +79,19 @@ int attempt_open(char **name_slot, struct bytecode_trailer *trailer, int named_f
 
 /* The settings of VESKRUNPARAM: at each of the letters s, i, o, v, "=" and
  * a decimal number set that setting; everything else is passed over (the
- * digits of a value included), so no separator is needed. */
+ * digits of a value included), so no separator is needed. The numbers are
+ * 32-bit: one beyond that range reads as the nearest 32-bit number, as the
+ * conversion of the 32-bit machine saturates (never as its low 32 bits). */
 struct settings {
-  long minor_words, increment_words;
-  int percent_free, verbose;
+  int32_t minor_words, increment_words, percent_free, verbose;
 };
+
+static void read_setting(const char *text, int32_t *setting)
+{
+  long n;
+  if (sscanf(text, "=%ld", &n) != 1) return;
+  *setting = n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : (int32_t)n;
+}
 
 static void read_settings(struct settings *s)
 {
@@ -90,10 +99,10 @@ static void read_settings(struct settings *s)
   if (param == nullptr) return;
   for (const char *p = param; *p != 0; p++) {
     switch (*p) {
-    case 's': sscanf(p + 1, "=%ld", &s->minor_words); break;
-    case 'i': sscanf(p + 1, "=%ld", &s->increment_words); break;
-    case 'o': sscanf(p + 1, "=%d", &s->percent_free); break;
-    case 'v': sscanf(p + 1, "=%d", &s->verbose); break;
+    case 's': read_setting(p + 1, &s->minor_words); break;
+    case 'i': read_setting(p + 1, &s->increment_words); break;
+    case 'o': read_setting(p + 1, &s->percent_free); break;
+    case 'v': read_setting(p + 1, &s->verbose); break;
     }
   }
 }
@@ -103,8 +112,7 @@ static void read_settings(struct settings *s)
  * executing whatever memory follows. */
 enum { Code_guard_bytes = 8 };
 
-/* Reads the code section into start_code; fatal if it is cut short. */
-static void load_code(int fd, const struct bytecode_trailer *t)
+void load_code(int fd, const struct bytecode_trailer *t)
 {
   struct stat st;
   uint64_t sections = (uint64_t)t->code_size + t->data_size + t->section3_size + t->section4_size;
@@ -163,12 +171,13 @@ int veskrun_main(int argc, char **argv)
 
   struct longjmp_buffer outermost;
   if (sigsetjmp(outermost.buf, 0)) {
+    debugger(Event_uncaught_exception);
     if (exn_bucket == Atom(Out_of_memory_exn)) fatal_error("Fatal error: out of memory.\n");
     fatal_error("Fatal error: uncaught exception.\n");
   }
   external_raise = &outermost;
 
-  init_gc((int32_t)s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
+  init_gc(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
   init_stacks();
   init_atoms();
   init_interp();

@@ -38,6 +38,12 @@ int read_trailer(int fd, struct bytecode_trailer *trailer);
  * NOT_BYTECODE. Only when named_file is false is a "#!" file refused. */
 int attempt_open(char **name_slot, struct bytecode_trailer *trailer, int named_file);
 
+/* Reads the code section, found from the end of the file by the trailer's
+ * sizes (whatever precedes it is ignored), into start_code and sets
+ * code_size. Fatal ("truncated bytecode file") when the file is too short for
+ * the sizes or the code arrives cut short; raises out of memory. */
+void load_code(int fd, const struct bytecode_trailer *trailer);
+
 /* The whole start-up; returns only through exit. */
 int veskrun_main(int argc, char **argv);
 
