@@ -15,9 +15,12 @@
 #include "interp.h"
 #include "platform.h"
 #include "stacks.h"
+#include "sys.h"
 #include "vesk/fail.h"
+#include "vesk/io.h"
 #include "vesk/memory.h"
 #include "vesk/misc.h"
+#include "vesk/prims.h"
 
 uint32_t code_size;
 unsigned char *start_code;
@@ -130,6 +133,20 @@ void load_code(int fd, const struct bytecode_trailer *t)
   }
 }
 
+/* Reads the global table from the data section, where fd stands, through a
+ * channel, and closes fd. The table holds itself in field 0. A data section
+ * that is damaged, or that holds anything but a table (a block of tag 0
+ * with at least one field), raises. */
+static void load_global_data(int fd)
+{
+  value channel = Val_channel(open_descr(fd));
+  global_data = intern_val(channel);
+  if (Is_int(global_data) || Is_atom(global_data) || Tag_val(global_data) != 0)
+    failwith("the global data is not a table");
+  modify(&Field(global_data, 0), global_data);
+  close_in(channel);
+}
+
 int veskrun_main(int argc, char **argv)
 {
   if (expand_diversions(&argc, &argv) == -1) exit(2);
@@ -182,6 +199,7 @@ int veskrun_main(int argc, char **argv)
   init_atoms();
   init_interp();
   load_code(fd, &trailer);
-  (void)first;
-  fatal_error("Fatal error: this run-time cannot read the global data of a program yet.\n");
+  load_global_data(fd);
+  sys_init(argv + first);
+  fatal_error("Fatal error: this run-time cannot run a program yet (the interpreter is missing).\n");
 }

@@ -13,6 +13,7 @@
 #include "interp.h"
 #include "signals.h"
 #include "vesk/memory.h"
+#include "vesk/misc.h"
 #include "vesk/prims.h"
 
 /* Text and binary modes do not differ on this platform. */
@@ -57,6 +58,7 @@ void sys_error(const char *name)
 
 void sys_init(char **argv)
 {
+  vesk_assert(Is_block(global_data) && !Is_atom(global_data));
   value args = copy_string_array((const char **)argv);
   mlsize_t slots = Size_val(global_data);
   for (mlsize_t i = 0; i < 14 && i + 1 < slots; i++)
