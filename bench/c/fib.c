@@ -1,0 +1,13 @@
+/* fib 35, naive and non-tail. */
+#include <stdio.h>
+
+static long fib(long n)
+{
+  return n < 2 ? n : fib(n - 1) + fib(n - 2);
+}
+
+int main(void)
+{
+  printf("%ld\n", fib(35));
+  return 0;
+}
