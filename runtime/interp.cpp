@@ -202,10 +202,15 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Pop_return_frame()                                                   \
   (pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3)
 
+  /* The atoms, held in a register rather than loaded from first_atoms. */
+  const value atoms = Atom(0);
+#define Atom_local(t) (atoms + 4 * (value)(t))
+#define Bool_local(b) ((b) ? atoms + 4 : atoms)
+
   asp = extern_asp;
   rsp = extern_rsp;
   pc = code;
-  env = Atom(0);
+  env = Atom_local(0);
   cached = 0;
   acc = Val_int(0);
   if (raised) {
@@ -223,9 +228,9 @@ lbl_CONST_S16:
   pc += 2;
   Next;
 lbl_CONST_ATOM:
-  acc = Atom(*pc++);
+  acc = Atom_local(*pc++);
   Next;
-#define Const_atom(n) lbl_CONST_ATOM_##n : acc = Atom(n); Next;
+#define Const_atom(n) lbl_CONST_ATOM_##n : acc = Atom_local(n); Next;
   Const_atom(0) Const_atom(1) Const_atom(2) Const_atom(3) Const_atom(4)
   Const_atom(5) Const_atom(6) Const_atom(7) Const_atom(8) Const_atom(9)
 #undef Const_atom
@@ -259,7 +264,7 @@ lbl_UNBIND_LOCAL:
     mlsize_t m = Size_val(env);
     for (mlsize_t i = m; i > 1; i--) *--rsp = Field(env, i - 1);
     cached = m > 0 ? m - 1 : 0;
-    env = Atom(0);
+    env = Atom_local(0);
   }
   Next;
 lbl_UNBIND_LOCALS: {
@@ -273,14 +278,14 @@ lbl_UNBIND_LOCALS: {
     mlsize_t m = Size_val(env);
     for (mlsize_t i = m; i > k; i--) *--rsp = Field(env, i - 1);
     cached = m > k ? m - k : 0;
-    env = Atom(0);
+    env = Atom_local(0);
   }
   Next;
 }
 lbl_BIND_REC_CLOSURE:
   Alloc_small(acc, 2, Closure_tag);
-  Field(acc, 0) = Atom(0);
-  Field(acc, 1) = Atom(0);
+  Field(acc, 0) = Atom_local(0);
+  Field(acc, 1) = Atom_local(0);
   *--rsp = acc;
   cached++;
   Flush_env();
@@ -521,7 +526,7 @@ lbl_MAKE_BLOCK: {
   tag_t tag = Tag_hd(h);
   value block;
   if (size == 0) {
-    block = Atom(tag);
+    block = Atom_local(tag);
   } else if (size <= Max_young_size - 1) {
     Alloc_small(block, size, tag);
     Field(block, 0) = acc;
@@ -561,21 +566,21 @@ lbl_GET_FIELD:
 lbl_SET_FIELD:
   modify(&Field(acc, *pc), *asp++);
   pc++;
-  acc = Val_unit;
+  acc = Atom_local(0);
   Next;
 #define Set_field(n)                                                         \
   lbl_SET_FIELD_##n : modify(&Field(acc, n), *asp++);                        \
-  acc = Val_unit;                                                            \
+  acc = Atom_local(0);                                                            \
   Next;
   Set_field(0) Set_field(1) Set_field(2) Set_field(3)
 #undef Set_field
 lbl_INC_REF:
   Field(acc, 0) += 2;
-  acc = Val_unit;
+  acc = Atom_local(0);
   Next;
 lbl_DEC_REF:
   Field(acc, 0) -= 2;
-  acc = Val_unit;
+  acc = Atom_local(0);
   Next;
 
   /* Vectors and strings */
@@ -583,7 +588,7 @@ lbl_MAKE_VECTOR: {
   int32_t count = Int_val(acc);
   value vector;
   if (count <= 0) {
-    vector = Atom(0);
+    vector = Atom_local(0);
   } else if (count <= Max_young_size - 1) {
     Alloc_small(vector, (mlsize_t)count, 0);
     value init = *asp;
@@ -617,7 +622,7 @@ lbl_VECTOR_GET:
 lbl_VECTOR_SET:
   modify(&Field(acc, Int_val(asp[0])), asp[1]);
   asp += 2;
-  acc = Val_unit;
+  acc = Atom_local(0);
   Next;
 lbl_STRING_LENGTH:
   acc = Val_int(string_length(acc));
@@ -629,7 +634,7 @@ lbl_STRING_GET:
 lbl_STRING_SET:
   Bytes_val(acc)[Int_val(asp[0])] = (unsigned char)Int_val(asp[1]);
   asp += 2;
-  acc = Val_unit;
+  acc = Atom_local(0);
   Next;
 
   /* Control flow */
@@ -695,7 +700,7 @@ lbl_JUMP_TABLE: {
 #undef Jump_if
 #undef Jump
 lbl_NOT:
-  acc = Val_bool(Tag_val(acc) == 0);
+  acc = Bool_local(Tag_val(acc) == 0);
   Next;
 
   /* Integers: the word of n is 2n+1; word arithmetic wraps at 32 bits. */
@@ -720,7 +725,7 @@ lbl_MUL_INT:
 lbl_DIV_INT: {
   int32_t divisor = (int32_t)(*asp++ - 1);
   if (divisor == 0) {
-    acc = Atom(Zero_divide_exn);
+    acc = Atom_local(Zero_divide_exn);
     goto raise;
   }
   acc = 2 * (value)((int32_t)(acc - 1) / divisor) + 1;
@@ -729,7 +734,7 @@ lbl_DIV_INT: {
 lbl_MOD_INT: {
   int32_t divisor = (int32_t)(*asp++ - 1);
   if (divisor == 0) {
-    acc = Atom(Zero_divide_exn);
+    acc = Atom_local(Zero_divide_exn);
     goto raise;
   }
   acc = (value)((int32_t)(acc - 1) % divisor) + 1;
@@ -756,7 +761,7 @@ lbl_LSR_INT:
 
   /* Comparisons of words */
 #define Compare_words(name, type, op)                                        \
-  lbl_##name : acc = Val_bool((type)acc op (type)asp[0]);                    \
+  lbl_##name : acc = Bool_local((type)acc op (type)asp[0]);                    \
   asp++;                                                                     \
   Next;
   Compare_words(EQ, value, ==) Compare_words(NE, value, !=)
@@ -793,7 +798,7 @@ lbl_INT_OF_FLOAT: {
   Next;
 }
 #define Compare_floats(name, op)                                             \
-  lbl_##name : acc = Val_bool(Double_val(acc) op Double_val(*asp));          \
+  lbl_##name : acc = Bool_local(Double_val(acc) op Double_val(*asp));          \
   asp++;                                                                     \
   Next;
   Compare_floats(EQ_FLOAT, ==) Compare_floats(LT_FLOAT, <)
@@ -801,13 +806,13 @@ lbl_INT_OF_FLOAT: {
   Compare_floats(GE_FLOAT, >=)
 #undef Compare_floats
 lbl_NE_FLOAT:
-  acc = Val_bool(!(Double_val(acc) == Double_val(*asp)));
+  acc = Bool_local(!(Double_val(acc) == Double_val(*asp)));
   asp++;
   Next;
 
   /* Strings */
 #define Compare_strings(name, op)                                            \
-  lbl_##name : acc = Val_bool(Int_val(compare_strings(acc, *asp)) op 0);     \
+  lbl_##name : acc = Bool_local(Int_val(compare_strings(acc, *asp)) op 0);     \
   asp++;                                                                     \
   Next;
   Compare_strings(EQ_STRING, ==) Compare_strings(NE_STRING, !=)
@@ -847,7 +852,7 @@ poll:
       *--asp = 0;
       *--asp = acc;
       *--asp = 0;
-      env = Atom(0);
+      env = Atom_local(0);
       cached = 0;
       Push_return_frame(return_from_interrupt);
       *--rsp = Val_int(signal);
