@@ -201,5 +201,6 @@ int veskrun_main(int argc, char **argv)
   load_code(fd, &trailer);
   load_global_data(fd);
   sys_init(argv + first);
-  fatal_error("Fatal error: this run-time cannot run a program yet (the interpreter is missing).\n");
+  interprete(start_code);
+  sys_exit(Val_int(0));
 }
