@@ -18,16 +18,6 @@ size_t free_young_words()
   return (young_end - young_ptr) / 4;
 }
 
-// Empties the minor heap, then fills it with unscanned blocks until exactly
-// `left` words remain free (left is far below the heap's size).
-void leave_free_young_words(size_t left)
-{
-  minor_collection();
-  while (free_young_words() - left > 257) alloc(128, String_tag);
-  alloc((mlsize_t)(free_young_words() - left - 1), String_tag);
-  ASSERT_EQ(free_young_words(), left);
-}
-
 size_t ref_entries()
 {
   return ref_table_ptr - ref_table;
@@ -60,6 +50,7 @@ TEST(MinorHeap, ExactFillDoesNotCollectOneWordMoreDoes)
   } cases[] = {{257, 256, false}, {256, 256, true}, {2, 1, false}, {1, 1, true}};
   for (auto c : cases) {
     leave_free_young_words(c.free_words);
+    ASSERT_EQ(free_young_words(), c.free_words);
     size_t collections = stat_minor_collections;
     value b = alloc(c.fields, String_tag);
     EXPECT_EQ(stat_minor_collections - collections, c.collects ? 1u : 0u) << c.free_words;

@@ -4,6 +4,7 @@
 
 #include "arena.h"
 #include "gc_ctrl.h"
+#include "minor_gc.h"
 #include "stacks.h"
 #include "startup.h"
 #include "vesk/prims.h"
@@ -65,4 +66,12 @@ std::string collector_messages(const std::function<void()> &body)
   std::string text = testing::internal::GetCapturedStderr();
   verb_gc = verbose;
   return text;
+}
+
+void leave_free_young_words(size_t left)
+{
+  minor_collection();
+  auto free_words = [] { return (size_t)(young_end - young_ptr) / 4; };
+  while (free_words() - left > 257) alloc(128, String_tag);
+  alloc((mlsize_t)(free_words() - left - 1), String_tag);
 }

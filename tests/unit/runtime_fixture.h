@@ -39,3 +39,7 @@ long gc_stat_field(int n);
 // What the collector writes on standard error while body runs with verbose
 // messages on (the previous verbosity is restored afterwards).
 std::string collector_messages(const std::function<void()> &body);
+
+// Empties the minor heap, then fills it with unscanned blocks until exactly
+// `left` words remain free (left is far below the heap's size).
+void leave_free_young_words(size_t left);
