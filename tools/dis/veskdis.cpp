@@ -67,10 +67,6 @@ std::string notes_text(const table_notes &notes)
     warn("the global table has " + std::to_string(notes.cycles) +
              " cyclic reference(s), written as the integer 0",
          text);
-  if (notes.unprintable > 0)
-    warn("the global table holds " + std::to_string(notes.unprintable) +
-             " closure, abstract or finalised block(s), written as the integer 0",
-         text);
   if (notes.trailing_bytes > 0)
     warn("the data section has " + std::to_string(notes.trailing_bytes) +
              " byte(s) after the global table, left out",

@@ -202,7 +202,9 @@ struct table_reader {
   std::vector<uint32_t> fields{};
 
   // The node of a value that needs no walk, or Open for a block whose fields
-  // must be converted first. False on a block no image holds.
+  // must be converted first. intern_val has checked the image: every
+  // pointer leads to a block of the image, and every block is a structured
+  // block with fields, a string or a float.
   bool leaf(value v, uint32_t &node)
   {
     constant_pool &pool = table.pool;
@@ -213,10 +215,6 @@ struct table_reader {
     if (Is_atom(v)) {
       node = pool.add_atom((uint8_t)Tag_val(v));
       return true;
-    }
-    if ((v & 3) != 0 || !Is_in_heap(v)) {
-      error = "the global table holds a pointer outside the heap";
-      return false;
     }
     auto [it, fresh] = seen.try_emplace(v, Open);
     if (!fresh) {
@@ -229,37 +227,21 @@ struct table_reader {
       }
       return true;
     }
-    mlsize_t size = Size_val(v);
     tag_t tag = Tag_val(v);
-    if (size > 0 && !Is_in_heap(v + 4 * (size - 1))) {
-      error = "the global table holds a block that runs out of the heap";
-      return false;
-    }
-    if (size == 0 && tag != String_tag) {
-      // A zero-size block in place of an atom: it reads as the atom.
-      node = pool.add_atom((uint8_t)tag);
-    } else if (tag <= Constant_block_tag_max) {
+    if (tag <= Constant_block_tag_max) {
       open.push_back({v, 0, fields.size()});
       node = Open;
       return true;
-    } else if (tag == String_tag) {
-      unsigned char pad = size == 0 ? 0 : Bytes_val(v)[size * 4 - 1];
-      if (size == 0 || pad > size * 4 - 1) {
-        error = "the global table holds a string whose padding is wrong";
-        return false;
-      }
-      node = pool.add_string(std::string(String_val(v), size * 4 - 1 - pad));
+    }
+    if (tag == String_tag) {
+      node = pool.add_string(std::string(String_val(v), string_length(v)));
     } else if (tag == Double_tag) {
-      if (size != Double_wosize) {
-        error = "the global table holds a float block of " + std::to_string(size) + " words";
-        return false;
-      }
       uint64_t bits;
       memcpy(&bits, Ptr_val(v), sizeof bits);
       node = pool.add_float(bits);
     } else {
-      notes.unprintable++;
-      node = pool.add_integer(0);
+      error = "the global table holds a block of tag " + std::to_string(tag);
+      return false;
     }
     it->second = node;
     return true;
@@ -355,6 +337,7 @@ bool unmarshal_table(const bytes &data, global_table &table, table_notes &notes,
   }
   unmarshal_job job{fd, Val_int(0), 0};
   if (!protect(unmarshal_body, &job, error)) {
+    error = "the data section is not a marshalled value: " + error;
     close(fd);
     return false;
   }

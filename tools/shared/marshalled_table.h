@@ -19,18 +19,16 @@
 
 // What the constant syntax could not say about a table that was read. A
 // block reached twice is written once per place (the table reassembles
-// without the sharing); a block reached again on the path that leads to it,
-// and a block that has no constant syntax (a closure, an abstract or a
-// finalised block), are written as the integer 0.
+// without the sharing); a block reached again on the path that leads to it
+// is written as the integer 0.
 struct table_notes {
   bool shared = false;
   unsigned cycles = 0;
-  unsigned unprintable = 0;
   size_t trailing_bytes = 0;  // bytes of the data section after the image
 };
 
 // The table held by a data section. False, with the reason, when the data is
-// not a marshalled value (the run-time's message), is not a tag-0 block, or
-// holds blocks that no well-formed image holds.
+// not a marshalled value (the run-time's reader says why; it refuses
+// closures and abstract blocks among others) or not a tag-0 block.
 [[nodiscard]] bool unmarshal_table(const bytes &data, global_table &table, table_notes &notes,
                                    std::string &error);
