@@ -25,8 +25,10 @@ static void onintr(int) {
   _exit(1);
 }
 
+static const int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
 static void set_signals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : handled_signals) {
     struct sigaction old{};
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;
@@ -104,17 +106,24 @@ static void open_output(run_file &f, const char *suffix) {
   f.created = true;
 }
 
+// The signals stay blocked while the files are created, so that a file always exists
+// only once it is recorded for deletion by the handler.
 static void open_files() {
   if (input_file == nullptr) {
     input_file = fopen(input_file_name.c_str(), "r");
     if (input_file == nullptr) open_error(input_file_name);
   }
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  for (int sig : handled_signals) sigaddset(&blocked, sig);
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
   open_temporary(action_file, 'a');
   open_temporary(entry_file, 'e');
   open_temporary(text_file, 't');
   if (vflag) open_output(verbose_file, ".out");
   open_output(code_file, ".ml");
   open_output(interface_file, ".mli");
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 int main(int argc, char **argv) {
