@@ -6,17 +6,26 @@
 #include "vesk/memory.h"
 #include "vesk/misc.h"
 
+/* The request did not fit: empty the minor heap, then take the block from
+ * the start of the emptied area. Out of line, so that the fast path of alloc
+ * saves no registers. */
+[[gnu::noinline, gnu::cold]] static value alloc_after_collection(mlsize_t size, tag_t tag)
+{
+  minor_collection();
+  char *p = young_ptr;
+  young_ptr += (size + 1) * sizeof(value);
+  *(header_t *)p = Make_header(size, Color_black, tag);
+  return Val_ptr(p + sizeof(value));
+}
+
+/* A bump of young_ptr and one comparison with young_end. */
 value alloc(mlsize_t size, tag_t tag)
 {
   vesk_assert(size >= 1 && size <= Max_young_size);
   char *p = young_ptr;
-  young_ptr += (size + 1) * sizeof(value);
-  if (young_ptr > young_end) {
-    young_ptr = p;
-    minor_collection();
-    p = young_ptr;
-    young_ptr += (size + 1) * sizeof(value);
-  }
+  char *next = p + (size + 1) * sizeof(value);
+  if (next > young_end) return alloc_after_collection(size, tag);
+  young_ptr = next;
   *(header_t *)p = Make_header(size, Color_black, tag);
   return Val_ptr(p + sizeof(value));
 }
