@@ -39,7 +39,11 @@ void warn(const std::string &message, std::string &listing)
 
 std::string header(const bytecode_sections &s)
 {
-  std::string h = "; " + file_name + "\n; code_size " + std::to_string(s.code.size()) +
+  // The name goes in a comment, which a line end would close.
+  std::string name = file_name;
+  for (char &c : name)
+    if (c == '\n' || c == '\r') c = '?';
+  std::string h = "; " + name + "\n; code_size " + std::to_string(s.code.size()) +
                   ", data_size " + std::to_string(s.data.size()) + ", section3_size " +
                   std::to_string(s.section3_size) + ", section4_size " +
                   std::to_string(s.section4_size) + "\n";
