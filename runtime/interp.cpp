@@ -14,6 +14,7 @@
 #include "major_gc.h"
 #include "minor_gc.h"
 #include "opcodes.h"
+#include "quicken.h"
 #include "signals.h"
 #include "stacks.h"
 #include "vesk/fail.h"
@@ -103,19 +104,23 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   uint32_t cached;
   value *asp, *rsp;
 
-  static void *const jumptable[256] = {
+  /* Opcodes 0..122, then the fused instructions; the other entries (and the
+   * fused ones, unless the loaded program was rewritten to use them) lead
+   * to the fatal error, filled in on the first entry. */
+  static void *jumptable[256] = {
 #define Label_address(name, operands) &&lbl_##name,
     OPCODES(Label_address)
 #undef Label_address
-#define Bad1 &&lbl_bad_opcode,
-#define Bad4 Bad1 Bad1 Bad1 Bad1
-#define Bad16 Bad4 Bad4 Bad4 Bad4
-    /* 123 .. 255 */
-    Bad16 Bad16 Bad16 Bad16 Bad16 Bad16 Bad16 Bad16 Bad4 Bad1
-#undef Bad16
-#undef Bad4
-#undef Bad1
+#define Fused_address(name, first, second) &&lbl_##name,
+    FUSED_OPCODES(Fused_address)
+#undef Fused_address
   };
+  static bool jumptable_complete = false;
+  if (!jumptable_complete) {
+    for (int op = Opcode_count; op < 256; op++)
+      if (op >= Fused_end || !fused_code_loaded) jumptable[op] = &&lbl_bad_opcode;
+    jumptable_complete = true;
+  }
 
 #define Next goto *jumptable[*pc++]
 
@@ -153,7 +158,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     (result) = Val_ptr(young_block_ + sizeof(value));                              \
   } while (0)
 
-#define Local(n) ((n) < cached ? rsp[n] : Field(env, (n) - cached))
+#define Local(n) (__builtin_expect((n) < cached, 1) ? rsp[n] : Field(env, (n) - cached))
 
   /* The environment flush: the cached locals and the fields of env become
    * one heap environment, and every local keeps its number. */
@@ -202,10 +207,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Pop_return_frame()                                                   \
   (pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3)
 
-  /* The atoms, held in a register rather than loaded from first_atoms. */
-  const value atoms = Atom(0);
-#define Atom_local(t) (atoms + 4 * (value)(t))
-#define Bool_local(b) ((b) ? atoms + 4 : atoms)
+#define Atom_local(t) Atom(t)
+#define Bool_local(b) ((b) ? Atom(1) : Atom(0))
 
   asp = extern_asp;
   rsp = extern_rsp;
@@ -829,6 +832,76 @@ lbl_BREAKPOINT: {
   if (op == -1) op = pc[-1];
   goto *jumptable[op & 0x7F];
 }
+
+  /* Fused instructions: pc stands on the second instruction's opcode byte,
+   * which is skipped together with its operands. */
+#define Push_then_local(name, n)                                             \
+  lbl_PUSH_##name : *--asp = acc;                                            \
+  acc = Local((uint32_t)n);                                                  \
+  pc += 1;                                                                   \
+  Next;
+  Push_then_local(GET_LOCAL_0, 0) Push_then_local(GET_LOCAL_1, 1)
+  Push_then_local(GET_LOCAL_2, 2) Push_then_local(GET_LOCAL_3, 3)
+#undef Push_then_local
+lbl_PUSH_GET_LOCAL:
+  *--asp = acc;
+  acc = Local((uint32_t)pc[1]);
+  pc += 2;
+  Next;
+lbl_PUSH_CONST_U8:
+  *--asp = acc;
+  acc = pc[1];
+  pc += 2;
+  Next;
+lbl_PUSH_CONST_S16:
+  *--asp = acc;
+  acc = (value)read_s16(pc + 1);
+  pc += 3;
+  Next;
+lbl_PUSH_CONST_ATOM_0:
+  *--asp = acc;
+  acc = Atom_local(0);
+  pc += 1;
+  Next;
+lbl_PUSH_GLOBAL_GET:
+  *--asp = acc;
+  acc = Field(global_data, read_u16(pc + 1));
+  pc += 3;
+  Next;
+#define Local_then_push(n)                                                   \
+  lbl_GET_LOCAL_##n##_PUSH : acc = Local((uint32_t)n);                       \
+  *--asp = acc;                                                              \
+  pc += 1;                                                                   \
+  Next;
+  Local_then_push(0) Local_then_push(1) Local_then_push(2) Local_then_push(3)
+#undef Local_then_push
+lbl_CONST_U8_PUSH:
+  acc = pc[0];
+  *--asp = acc;
+  pc += 2;
+  Next;
+lbl_CONST_S16_PUSH:
+  acc = (value)read_s16(pc);
+  *--asp = acc;
+  pc += 3;
+  Next;
+#define Mark_then_local(n)                                                   \
+  lbl_PUSH_MARK_GET_LOCAL_##n : *--asp = 0;                                  \
+  acc = Local((uint32_t)n);                                                  \
+  pc += 1;                                                                   \
+  Next;
+  Mark_then_local(0) Mark_then_local(1) Mark_then_local(2)
+#undef Mark_then_local
+lbl_PUSH_MARK_CONST_U8:
+  *--asp = 0;
+  acc = pc[1];
+  pc += 2;
+  Next;
+lbl_PUSH_MARK_CONST_S16:
+  *--asp = 0;
+  acc = (value)read_s16(pc + 1);
+  pc += 3;
+  Next;
 
 lbl_bad_opcode:
   bad_opcode("opcode (above 122)");

@@ -23,7 +23,8 @@ void urge_major_slice(void)
 
 value alloc_shr(mlsize_t size, tag_t tag)
 {
-  vesk_assert(size >= 1 && size <= Max_block_size);
+  /* Size 0 is allowed: MAKE_DUMMY 0 needs a block whose tag can change. */
+  vesk_assert(size <= Max_block_size);
   value *hp = fl_allocate(size);
   if (hp == nullptr) {
     value block = expand_heap(size);

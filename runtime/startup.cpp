@@ -14,6 +14,7 @@
 #include "gc_ctrl.h"
 #include "interp.h"
 #include "platform.h"
+#include "quicken.h"
 #include "stacks.h"
 #include "sys.h"
 #include "vesk/fail.h"
@@ -199,8 +200,10 @@ int veskrun_main(int argc, char **argv)
   init_atoms();
   init_interp();
   load_code(fd, &trailer);
+  fused_code_loaded = quicken(start_code, code_size);
   load_global_data(fd);
   sys_init(argv + first);
   interprete(start_code);
   sys_exit(Val_int(0));
+  vesk_unreachable();
 }

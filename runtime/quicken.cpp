@@ -1,0 +1,60 @@
+/* The load-time pass that rewrites instruction pairs to fused instructions
+ * (see quicken.h). */
+#include "quicken.h"
+
+#include <stdint.h>
+
+int fused_code_loaded = 0;
+
+/* Bytes of an instruction at p (opcode included), or 0 when it is not a
+ * valid instruction lying wholly before end. */
+static size_t instruction_length(const unsigned char *p, const unsigned char *end)
+{
+  /* In the order of enum operand_kind; a table's entries come on top. */
+  static const unsigned char operand_bytes[] = {0, 1, 2, 2, 2, 2, 4, 3, 3, 4, 1};
+  static_assert(Opnd_TABLE == 10, "operand kinds in the order of operand_bytes");
+  static const unsigned char kinds[Opcode_count] = {
+#define Kind(name, operands) Opnd_##operands,
+    OPCODES(Kind)
+#undef Kind
+  };
+  if (*p >= Opcode_count) return 0;
+  size_t length = 1 + operand_bytes[kinds[*p]];
+  if (kinds[*p] == Opnd_TABLE && p + 1 < end) length += 2 * (size_t)p[1];
+  return p + length <= end ? length : 0;
+}
+
+static int fused_opcode(int first, int second)
+{
+#define Match(name, a, b) \
+  if (first == a && second == b) return name;
+  FUSED_OPCODES(Match)
+#undef Match
+  return -1;
+}
+
+int quicken(unsigned char *code, size_t size)
+{
+  const unsigned char *end = code + size;
+  for (const unsigned char *p = code; p < end;) {
+    size_t length = instruction_length(p, end);
+    if (length == 0) return 0;
+    p += length;
+  }
+  /* Each instruction's own opcode is read before the next one may rewrite
+   * it, so pairs are always judged on the original opcodes. */
+  int first = -1;
+  unsigned char *first_at = nullptr;
+  for (unsigned char *p = code; p < end;) {
+    int op = *p;
+    size_t length = instruction_length(p, end);
+    if (first_at != nullptr) {
+      int fused = fused_opcode(first, op);
+      if (fused >= 0) *first_at = (unsigned char)fused;
+    }
+    first = op;
+    first_at = p;
+    p += length;
+  }
+  return 1;
+}

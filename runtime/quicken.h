@@ -1,0 +1,62 @@
+/* Fused instructions and the load-time pass that uses them.
+ *
+ * A fused instruction stands for a pair of instructions that often follow
+ * each other (a push and a load, mostly). The pass rewrites only the opcode
+ * byte of the first instruction of such a pair, to an opcode above 122; the
+ * second instruction's bytes stay as they were. The fused handler does the
+ * work of both and continues after the second, so a jump to either
+ * instruction still finds what it expects, and every offset, length and code
+ * address is unchanged. Only code that parses as a whole, instruction by
+ * instruction, is rewritten; otherwise the fused opcodes stay unused and
+ * every opcode above 122 stops the program, as it would without the pass.
+ *
+ * FUSED(name, first, second) */
+#ifndef VESK_QUICKEN_H
+#define VESK_QUICKEN_H
+
+#include <stddef.h>
+
+#include "opcodes.h"
+
+#define FUSED_OPCODES(FUSED)                    \
+  FUSED(PUSH_GET_LOCAL_0, PUSH, GET_LOCAL_0)    \
+  FUSED(PUSH_GET_LOCAL_1, PUSH, GET_LOCAL_1)    \
+  FUSED(PUSH_GET_LOCAL_2, PUSH, GET_LOCAL_2)    \
+  FUSED(PUSH_GET_LOCAL_3, PUSH, GET_LOCAL_3)    \
+  FUSED(PUSH_GET_LOCAL, PUSH, GET_LOCAL)        \
+  FUSED(PUSH_CONST_U8, PUSH, CONST_U8)          \
+  FUSED(PUSH_CONST_S16, PUSH, CONST_S16)        \
+  FUSED(PUSH_CONST_ATOM_0, PUSH, CONST_ATOM_0)  \
+  FUSED(PUSH_GLOBAL_GET, PUSH, GLOBAL_GET)      \
+  FUSED(GET_LOCAL_0_PUSH, GET_LOCAL_0, PUSH)    \
+  FUSED(GET_LOCAL_1_PUSH, GET_LOCAL_1, PUSH)    \
+  FUSED(GET_LOCAL_2_PUSH, GET_LOCAL_2, PUSH)    \
+  FUSED(GET_LOCAL_3_PUSH, GET_LOCAL_3, PUSH)    \
+  FUSED(CONST_U8_PUSH, CONST_U8, PUSH)          \
+  FUSED(CONST_S16_PUSH, CONST_S16, PUSH)        \
+  FUSED(PUSH_MARK_GET_LOCAL_0, PUSH_MARK, GET_LOCAL_0) \
+  FUSED(PUSH_MARK_GET_LOCAL_1, PUSH_MARK, GET_LOCAL_1) \
+  FUSED(PUSH_MARK_GET_LOCAL_2, PUSH_MARK, GET_LOCAL_2) \
+  FUSED(PUSH_MARK_CONST_U8, PUSH_MARK, CONST_U8)       \
+  FUSED(PUSH_MARK_CONST_S16, PUSH_MARK, CONST_S16)
+
+enum fused_opcode {
+  Fused_before_first = Opcode_count - 1,
+#define Vesk_fused_enum(name, first, second) name,
+  FUSED_OPCODES(Vesk_fused_enum)
+#undef Vesk_fused_enum
+  Fused_end
+};
+
+static_assert(Fused_end <= 256, "fused opcodes fit a byte");
+
+/* Rewrites the pairs of the code [code, code + size) in place when it parses
+ * as a whole; returns whether it did. */
+int quicken(unsigned char *code, size_t size);
+
+/* Whether the program's code was rewritten: only then do the fused opcodes
+ * run; otherwise they are bad opcodes like every other above 122. Set once,
+ * before the first activation. */
+extern int fused_code_loaded;
+
+#endif

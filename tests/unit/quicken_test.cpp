@@ -1,0 +1,40 @@
+// The load-time rewriting of instruction pairs to fused instructions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "quicken.h"
+#include "runtime_fixture.h"
+
+TEST(Quicken, RewritesOnlyTheFirstOpcodeOfAPair)
+{
+  // PUSH; GET_LOCAL_0; CONST_U8 7; PUSH; HALT
+  std::vector<unsigned char> code = {PUSH, GET_LOCAL_0, CONST_U8, 7, PUSH, HALT};
+  std::vector<unsigned char> original = code;
+  ASSERT_TRUE(quicken(code.data(), code.size()));
+  EXPECT_EQ(code[0], PUSH_GET_LOCAL_0);
+  EXPECT_EQ(code[1], GET_LOCAL_0);  // GET_LOCAL_0 then CONST_U8 is no pair
+  EXPECT_EQ(code[2], CONST_U8_PUSH);
+  // Operands and the instructions that follow a rewritten opcode stay as
+  // they were, so a jump to any instruction still finds it.
+  EXPECT_EQ(code[3], original[3]);
+  EXPECT_EQ(code[4], PUSH);
+  EXPECT_EQ(code[5], HALT);
+}
+
+TEST(Quicken, LeavesCodeThatDoesNotParseAlone)
+{
+  struct {
+    const char *what;
+    std::vector<unsigned char> code;
+  } cases[] = {
+    {"an opcode above 122", {PUSH, GET_LOCAL_0, 123, HALT}},
+    {"an operand cut off by the end", {PUSH, GET_LOCAL_0, CONST_S16, 1}},
+    {"a jump table longer than the code", {PUSH, GET_LOCAL_0, JUMP_TABLE, 3, 0, 0}},
+  };
+  for (auto &c : cases) {
+    std::vector<unsigned char> before = c.code;
+    EXPECT_FALSE(quicken(c.code.data(), c.code.size())) << c.what;
+    EXPECT_EQ(c.code, before) << c.what;
+  }
+}
