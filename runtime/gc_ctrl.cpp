@@ -42,7 +42,7 @@ void init_gc(int32_t minor_words, uint32_t increment_words, int32_t percent, int
   percent_free = norm_pfree(percent);
   init_major_heap(major_heap_increment);
   init_c_roots();
-  gc_message("Initial space overhead: %d%%\n", percent_free);
+  gc_message("Initial space overhead: %ld%%\n", percent_free);
   gc_message("Initial heap increment: %ldk\n", major_heap_increment >> 10);
   gc_message("Initial minor heap size: %ldk\n", minor_heap_size >> 10);
 }
@@ -98,7 +98,7 @@ value gc_set(value record)
   uint32_t p = norm_pfree(Int_val(Field(record, 2)));
   if (p != percent_free) {
     percent_free = p;
-    gc_message("New space overhead: %d%%\n", percent_free);
+    gc_message("New space overhead: %ld%%\n", percent_free);
   }
   uint32_t b = (uint32_t)Int_val(Field(record, 1)) * 4;
   if (b != major_heap_increment) {

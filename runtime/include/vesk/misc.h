@@ -13,7 +13,9 @@ extern "C" {
 Vesk_noreturn void fatal_error(const char *msg);
 Vesk_noreturn void fatal_error_arg(const char *fmt, const char *arg);
 
-/* Collector progress messages: printed (and flushed) only when verb_gc. */
+/* Collector progress messages: printed (and flushed) only when verb_gc. fmt
+ * takes its one number as an unsigned long ("%ld", "%lu"), whatever the
+ * type of the value passed. */
 extern int verb_gc;
 void gc_message(const char *fmt, unsigned long arg);
 
