@@ -26,10 +26,9 @@ static std::vector<int> width;              // largest key - smallest key + 1
 // Packing state.
 static std::vector<int> order; // the non-empty vectors in packing order
 static std::vector<int> base;  // per vector
-static std::vector<int> pos;   // per entry of order
 static std::vector<int> table;
 static std::vector<int> check;
-static std::unordered_set<int> used_bases;
+static std::unordered_set<int> used_bases; // the bases of the entries placed so far
 // Skip links over the used slots: following next_free from a slot reaches the first
 // free slot at or after it (table.size() when none is free below the capacity), so
 // that placement does not walk through the occupied part of the table again and again.
@@ -305,7 +304,6 @@ static int pack_vector(int vector) {
 
 static void pack_table() {
   base.assign(nvectors, 0);
-  pos.assign(order.size(), 0);
   table.assign(INITIAL_TABLE_SIZE, 0);
   check.assign(INITIAL_TABLE_SIZE, -1);
   next_free.resize(INITIAL_TABLE_SIZE + 1);
@@ -317,7 +315,6 @@ static void pack_table() {
   for (std::size_t i = 0; i < order.size(); ++i) {
     int state = matching_vector(static_cast<int>(i));
     int place = state < 0 ? pack_vector(static_cast<int>(i)) : base[state];
-    pos[i] = place;
     used_bases.insert(place);
     base[order[i]] = place;
   }
