@@ -6,7 +6,7 @@ Usage: run_case.py --veskrun VESKRUN CASES.json NAME
 CASES.json holds a list of cases; each is an object with:
   name     the case's name (the test is loader/FILE/NAME)
   files    files to create in a fresh directory, the run's current directory:
-           {path: spec}, where spec is one of
+           {path: form}, where form is one of
              {"text": T}        the bytes of T
              {"dir": true}      an empty directory
              {"bytecode": B}    a bytecode executable: B's "prefix", "code",
@@ -43,30 +43,30 @@ def latin1(text):
     return text.encode("latin-1")
 
 
-def bytecode_file(spec, veskrun):
-    prefix = spec.get("prefix", "")
+def bytecode_file(form, veskrun):
+    prefix = form.get("prefix", "")
     if prefix == "$VESKRUN":
         with open(veskrun, "rb") as f:
             head = f.read()
     else:
         head = latin1(prefix)
-    sections = [latin1(spec.get(s, "")) for s in SECTIONS]
-    sizes = [spec.get("sizes", {}).get(s, len(b)) for s, b in zip(SECTIONS, sections)]
-    trailer = struct.pack(">4I", *sizes) + latin1(spec.get("magic", "VK07"))
+    sections = [latin1(form.get(s, "")) for s in SECTIONS]
+    sizes = [form.get("sizes", {}).get(s, len(b)) for s, b in zip(SECTIONS, sections)]
+    trailer = struct.pack(">4I", *sizes) + latin1(form.get("magic", "VK07"))
     return head + b"".join(sections) + trailer
 
 
 def create_files(files, top, veskrun):
-    for name, spec in files.items():
+    for name, form in files.items():
         path = os.path.join(top, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        if spec.get("dir"):
+        if form.get("dir"):
             os.makedirs(path, exist_ok=True)
             continue
-        content = latin1(spec["text"]) if "text" in spec else bytecode_file(spec["bytecode"], veskrun)
+        content = latin1(form["text"]) if "text" in form else bytecode_file(form["bytecode"], veskrun)
         with open(path, "wb") as f:
             f.write(content)
-        if spec.get("executable"):
+        if form.get("executable"):
             os.chmod(path, 0o755)
 
 
