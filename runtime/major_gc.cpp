@@ -164,13 +164,20 @@ static void realloc_gray_vals(void)
   }
 }
 
-void darken(value v)
+/* Inlined into the marking loop, which calls it for every field it scans;
+ * darken is the same for the write barrier. */
+static inline void darken_value(value v)
 {
   if (Is_block(v) && Is_in_heap(v) && Color_val(v) == Color_white) {
     Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
     *gray_vals_cur++ = v;
-    if (gray_vals_cur >= gray_vals_end) realloc_gray_vals();
+    if (__builtin_expect(gray_vals_cur >= gray_vals_end, 0)) realloc_gray_vals();
   }
+}
+
+void darken(value v)
+{
+  darken_value(v);
 }
 
 void darken_root(value *slot, value v)
@@ -204,7 +211,7 @@ void mark_slice(long work)
       Hd_val(v) = With_color_hd(hd, Color_black);
       mlsize_t size = Size_hd(hd);
       if (Tag_hd(hd) < No_scan_tag)
-        for (mlsize_t i = size; i > 0; i--) darken(Field(v, i - 1));
+        for (mlsize_t i = size; i > 0; i--) darken_value(Field(v, i - 1));
       work -= size + 1;
     } else if (markhp != nullptr) {
       if ((char *)markhp >= limit) {

@@ -112,14 +112,28 @@ static void oldify_one(value *slot, value v)
     *slot = copy;
     Hd_val(v) = With_color_hd(hd, Color_blue);
     Field(v, 0) = copy;
-    if (size > 1) {
-      /* Field 0 goes on at once; fields 1 .. size-2 and then the last one
-       * come off the stack in that order once field 0 is done. */
-      push_task(&Field(copy, size - 1), Field(v, size - 1));
-      for (mlsize_t i = size - 2; i >= 1; i--) push_task(&Field(copy, i), Field(v, i));
+    /* Fields that need no copy (integers, values outside the minor heap,
+     * blocks already promoted) are stored at once: only copies allocate, so
+     * the order of the copies is that of the recursive walk. The first field
+     * that needs a copy goes on in this loop; the fields after it wait on
+     * the stack, the last one deepest. */
+    mlsize_t i = 0;
+    value f = field0;
+    while (i + 1 < size) {
+      if (Is_block(f) && Is_young(f)) {
+        if (Color_val(f) != Color_blue) break;
+        f = Field(f, 0);
+      }
+      Field(copy, i) = f;
+      i++;
+      f = Field(v, i);
     }
-    slot = &Field(copy, 0);
-    v = field0;
+    if (i + 1 < size) {
+      push_task(&Field(copy, size - 1), Field(v, size - 1));
+      for (mlsize_t j = size - 2; j > i; j--) push_task(&Field(copy, j), Field(v, j));
+    }
+    slot = &Field(copy, i);
+    v = f;
   }
 }
 
