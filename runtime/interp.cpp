@@ -778,7 +778,8 @@ lbl_FLOAT_OP: {
   if (op >= Float_op_count) bad_opcode("FLOAT_OP operation");
   value result;
   Alloc_small(result, Double_wosize, Double_tag);
-  double x = Double_val(acc), y = 0;
+  double x = 0, y = 0; /* op 0 converts an integer: acc is no float then */
+  if (op >= 1) x = Double_val(acc);
   if (op >= 2) y = Double_val(*asp++);
   double r;
   switch (op) {
