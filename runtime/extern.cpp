@@ -23,9 +23,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 /* ---- The sharing table ---- */
 
-/* A prime, so that the low bits of addresses spread over the entries. */
-enum { Extern_table_initial_size = 2039 };
-
 struct extern_entry *extern_table;
 uint32_t extern_table_size, extern_table_used;
 
@@ -78,8 +75,6 @@ struct extern_entry *extern_table_find(value v)
 }
 
 /* ---- The image ---- */
-
-enum { Extern_initial_words = 4096 };
 
 static uint32_t *extern_block;  /* the image being built */
 static uint32_t extern_size;    /* words allocated */

@@ -30,41 +30,39 @@
 
 #include "extern.h"
 #include "raise_guard.h"
+#include "walk_stack.h"
 #include "vesk/fail.h"
 #include "vesk/io.h"
 #include "vesk/memory.h"
 #include "vesk/prims.h"
 
-/* Fields still to be written: count fields from next on. */
+namespace {
+
+/* Fields still to be written: remaining fields from next on. */
 struct pending_fields {
   const value *next;
   uint32_t remaining;
 };
 
+}  // namespace
+
 /* ---- Writer state (globals, so that the raise guard's clean-up sees it) ---- */
 
 static uint32_t obj_counter;  /* blocks numbered so far */
 static uint32_t size_32, size_64;
-static struct pending_fields *extern_stack;
-static uint32_t extern_stack_size, extern_stack_used;
-
-enum { Extern_stack_initial = 64 };
+static walk_stack<pending_fields> extern_stack;
 
 static void release_compact_buffers(void)
 {
   free_extern_table();
-  stat_free(extern_stack);
-  extern_stack = nullptr;
+  extern_stack.release();
 }
 
+/* Raises out of memory, also when the value is deeper than the stack's
+ * bound. */
 static void push_fields(const value *first, uint32_t count)
 {
-  if (extern_stack_used == extern_stack_size) {
-    extern_stack_size *= 2;
-    extern_stack = (struct pending_fields *)stat_resize(
-        extern_stack, (size_t)extern_stack_size * sizeof(struct pending_fields));
-  }
-  extern_stack[extern_stack_used++] = {first, count};
+  if (!extern_stack.push({first, count})) raise_out_of_memory();
 }
 
 /* The code byte, then the low bits of n, most significant byte first. */
@@ -160,12 +158,11 @@ static void emit_compact(struct channel *channel, value v)
  * before it is written, so that lists do not deepen it. */
 static void emit_value(struct channel *channel, value v)
 {
-  extern_stack_used = 0;
   push_fields(&v, 1);
-  while (extern_stack_used > 0) {
-    struct pending_fields *top = &extern_stack[extern_stack_used - 1];
-    value field = *top->next++;
-    if (--top->remaining == 0) extern_stack_used--;
+  while (!extern_stack.empty()) {
+    pending_fields &top = extern_stack.top();
+    value field = *top.next++;
+    if (--top.remaining == 0) extern_stack.pop();
     emit_compact(channel, field);
   }
 }
@@ -180,8 +177,7 @@ value extern_compact_val(value vchannel, value v)
   putword(channel, Compact_magic);
   value counts = pos_out(vchannel);
   for (int i = 0; i < 3; i++) putword(channel, 0);
-  extern_stack_size = Extern_stack_initial;
-  extern_stack = (struct pending_fields *)stat_alloc(Extern_stack_initial * sizeof(struct pending_fields));
+  extern_stack.init();
   alloc_extern_table();
   obj_counter = size_32 = size_64 = 0;
   emit_value(channel, v);

@@ -28,10 +28,10 @@ static inline int is_structured_tag(tag_t tag)
   return tag < Closure_tag;
 }
 
-/* The string block of words - 1 fields (words in all, at least 2) into which a reader
- * lays out a value, allocated in the major heap. Fails with "intern:
- * structure too big" when that exceeds the largest block; raises out of
- * memory. */
+/* The string block of words - 1 fields (words in all, at least 2) into
+ * which a reader lays out a value, allocated in the major heap. Fails with
+ * "intern: structure too big" when that exceeds the largest block; raises
+ * out of memory. */
 value alloc_intern_block(uint64_t words);
 
 /* Reads a value in the compact format, the magic number already read. May

@@ -17,6 +17,7 @@
 
 #include "intern.h"
 #include "raise_guard.h"
+#include "walk_stack.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
 
@@ -24,43 +25,39 @@
 #define Intern_bad_sharing "intern: bad shared reference"
 #define Intern_size_mismatch "intern: value does not fill the announced size"
 
-/* Fields still to be read: count fields from next on. */
+namespace {
+
+/* Fields still to be read: remaining fields from next on. */
 struct pending_fields {
   value *next;
   uint32_t remaining;
 };
 
+}  // namespace
+
 /* ---- Reader state (globals, so that the raise guard's clean-up sees it) ---- */
 
-static value intern_block;         /* the big block; 0 when the value is immediate */
-static color_t intern_color;       /* its colour, given to every block */
-static header_t intern_first_header; /* the header of the first block, written last */
-static value *intern_ptr;          /* where the next block's header goes */
-static value *intern_end;          /* the end of the big block */
-static value *intern_obj_table;    /* the numbered blocks */
-static uint32_t intern_obj_limit;  /* entries of intern_obj_table */
-static uint32_t obj_counter;       /* blocks numbered so far */
-static struct pending_fields *intern_stack;
-static uint32_t intern_stack_size, intern_stack_used;
-
-enum { Intern_stack_initial = 64 };
+static value intern_block;            /* the big block; 0 when the value is immediate */
+static color_t intern_color;          /* its colour, given to every block */
+static header_t intern_first_header;  /* the header of the first block, written last */
+static value *intern_ptr;             /* where the next block's header goes */
+static value *intern_end;             /* the end of the big block */
+static value *intern_obj_table;       /* the numbered blocks */
+static uint32_t intern_obj_limit;     /* entries of intern_obj_table */
+static uint32_t obj_counter;          /* blocks numbered so far */
+static walk_stack<pending_fields> intern_stack;
 
 static void release_compact_buffers(void)
 {
   stat_free(intern_obj_table);
   intern_obj_table = nullptr;
-  stat_free(intern_stack);
-  intern_stack = nullptr;
+  intern_stack.release();
 }
 
+/* Raises out of memory. */
 static void push_fields(value *first, uint32_t count)
 {
-  if (intern_stack_used == intern_stack_size) {
-    intern_stack_size *= 2;
-    intern_stack = (struct pending_fields *)stat_resize(
-        intern_stack, (size_t)intern_stack_size * sizeof(struct pending_fields));
-  }
-  intern_stack[intern_stack_used++] = {first, count};
+  if (!intern_stack.push({first, count})) raise_out_of_memory();
 }
 
 /* count bytes, most significant first, sign-extended when asked. */
@@ -164,10 +161,10 @@ static value read_value(struct channel *channel)
 {
   value result;
   push_fields(&result, 1);
-  while (intern_stack_used > 0) {
-    struct pending_fields *top = &intern_stack[intern_stack_used - 1];
-    value *dest = top->next++;
-    if (--top->remaining == 0) intern_stack_used--;
+  while (!intern_stack.empty()) {
+    pending_fields &top = intern_stack.top();
+    value *dest = top.next++;
+    if (--top.remaining == 0) intern_stack.pop();
     read_compact(channel, dest);
   }
   return result;
@@ -186,9 +183,7 @@ value intern_compact_val(struct channel *channel)
   value result;
   struct raise_guard guard;
   Begin_raise_guard(guard, release_compact_buffers());
-  intern_stack_size = Intern_stack_initial;
-  intern_stack_used = 0;
-  intern_stack = (struct pending_fields *)stat_alloc(Intern_stack_initial * sizeof(struct pending_fields));
+  intern_stack.init();
   /* Every block takes at least two words, which bounds the table whatever
    * the header claims. */
   intern_obj_limit = objects < words / 2 ? objects : words / 2;

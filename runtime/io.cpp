@@ -174,17 +174,17 @@ size_t getblock(struct channel *channel, void *p, size_t len)
 {
   check_open(channel);
   size_t avail = (size_t)(channel->limit - channel->cursor);
-  if (avail == 0 && len < Channel_buffer_size) {
-    size_t n = really_read(channel->descriptor, channel->buffer, Channel_buffer_size);
-    channel->file_pos += (int64_t)n;
-    channel->limit = channel->buffer + n;
-    channel->cursor = channel->buffer;
-    avail = n;
-  } else if (avail == 0) {
+  if (avail == 0 && len >= Channel_buffer_size) {
     channel->cursor = channel->limit = channel->buffer;
     size_t n = really_read(channel->descriptor, p, len);
     channel->file_pos += (int64_t)n;
     return n;
+  }
+  if (avail == 0 && len > 0) {
+    avail = really_read(channel->descriptor, channel->buffer, Channel_buffer_size);
+    channel->file_pos += (int64_t)avail;
+    channel->limit = channel->buffer + avail;
+    channel->cursor = channel->buffer;
   }
   size_t n = len < avail ? len : avail;
   memcpy(p, channel->cursor, n);

@@ -9,7 +9,7 @@
  *   1..14  file-permission bits: 128 256 64, three times, 0 0, 128 256 64
  *   15     the command line, an array of strings
  *   16     false
- *   17     16777210, the largest string length the heap can hold
+ *   17     16777210 (4194303 words of 4 bytes, less 2)
  *   18     4194303, the largest block size */
 #ifndef VESK_SYS_H
 #define VESK_SYS_H

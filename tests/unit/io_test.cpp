@@ -129,6 +129,8 @@ TEST(Channels, InputReturnsWhatTheBufferHolds)
 {
   start_runtime();
   value in = channel_on("0123456789");
+  EXPECT_EQ(input_text(in, 0), "");  // asks the descriptor for nothing
+  EXPECT_EQ(Channel_val(in)->limit, Channel_val(in)->buffer);
   EXPECT_EQ(Int_val(input_char(in)), '0');  // buffers all ten bytes
   EXPECT_EQ(input_text(in, 100), "123456789");
   EXPECT_EQ(input_text(in, 100), "");  // end of file: 0, no exception

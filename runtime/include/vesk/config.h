@@ -54,6 +54,13 @@
 /* Size in bytes of the buffer of a channel. */
 #define Channel_buffer_size 4096
 
+/* The writers of marshalled values start with an image of this many words
+ * (16 KB) and a sharing table of this many entries (a prime, so that the
+ * low bits of block addresses spread over it); both double as needed, so
+ * small values cost little and large ones amortise the growth. */
+#define Extern_initial_words 4096
+#define Extern_table_initial_size 2039
+
 /* The arena below 4 GB in which every address that can be stored in a value
  * or a stack word lives. The default fits below 2 GB, where
  * AddressSanitizer's shadow memory begins; VESK_ARENA_MB changes it. */
