@@ -362,6 +362,7 @@ tail_call:
   Poll();
   Next;
 lbl_RETURN:
+return_:
   if (*asp != 0) goto tail_call; /* over-application: acc is a function */
   rsp += cached;
   asp++;
@@ -903,6 +904,33 @@ lbl_PUSH_MARK_CONST_S16:
   acc = (value)read_s16(pc + 1);
   pc += 3;
   Next;
+
+lbl_TAKE_ARG_TAKE_ARG:
+  if (asp[0] == 0 || asp[1] == 0) goto lbl_TAKE_ARG; /* a partial application */
+  rsp -= 2;
+  rsp[1] = asp[0];
+  rsp[0] = asp[1];
+  asp += 2;
+  cached += 2;
+  pc += 1;
+  Next;
+#define Local_then_field(n, i)                                               \
+  lbl_GET_LOCAL_##n##_GET_FIELD_##i : acc = Field(Local((uint32_t)n), i);    \
+  pc += 1;                                                                   \
+  Next;
+  Local_then_field(0, 0) Local_then_field(0, 1) Local_then_field(1, 0) Local_then_field(1, 1)
+#undef Local_then_field
+lbl_GET_LOCAL_0_JUMP_IF_NOT_TAG:
+  acc = Local(0u);
+  pc += 1;
+  goto lbl_JUMP_IF_NOT_TAG;
+lbl_GET_LOCAL_1_JUMP_IF_NOT_TAG:
+  acc = Local(1u);
+  pc += 1;
+  goto lbl_JUMP_IF_NOT_TAG;
+lbl_GET_LOCAL_0_RETURN:
+  acc = Local(0u);
+  goto return_;
 
 lbl_bad_opcode:
   bad_opcode("opcode (above 122)");
