@@ -931,6 +931,16 @@ lbl_GET_LOCAL_1_JUMP_IF_NOT_TAG:
 lbl_GET_LOCAL_0_RETURN:
   acc = Local(0u);
   goto return_;
+#define Local_then_jump(n, cond)                                             \
+  lbl_GET_LOCAL_##n##_JUMP_IF_##cond : acc = Local((uint32_t)n);             \
+  pc += 1;                                                                   \
+  goto lbl_JUMP_IF_##cond;
+#define Local_jumps(FUSED, n)                                                \
+  Local_then_jump(n, EQ) Local_then_jump(n, NE) Local_then_jump(n, LT)       \
+  Local_then_jump(n, GT) Local_then_jump(n, LE) Local_then_jump(n, GE)
+  Local_jumps(_, 0) Local_jumps(_, 1) Local_jumps(_, 2)
+#undef Local_jumps
+#undef Local_then_jump
 
 lbl_bad_opcode:
   bad_opcode("opcode (above 122)");

@@ -46,7 +46,17 @@
   FUSED(GET_LOCAL_1_GET_FIELD_1, GET_LOCAL_1, GET_FIELD_1) \
   FUSED(GET_LOCAL_0_JUMP_IF_NOT_TAG, GET_LOCAL_0, JUMP_IF_NOT_TAG) \
   FUSED(GET_LOCAL_1_JUMP_IF_NOT_TAG, GET_LOCAL_1, JUMP_IF_NOT_TAG) \
-  FUSED(GET_LOCAL_0_RETURN, GET_LOCAL_0, RETURN)
+  FUSED(GET_LOCAL_0_RETURN, GET_LOCAL_0, RETURN)         \
+  LOCAL_JUMPS(FUSED, 0) LOCAL_JUMPS(FUSED, 1) LOCAL_JUMPS(FUSED, 2)
+
+/* A local compared with the popped value, then a conditional jump. */
+#define LOCAL_JUMPS(FUSED, n)                                          \
+  FUSED(GET_LOCAL_##n##_JUMP_IF_EQ, GET_LOCAL_##n, JUMP_IF_EQ)         \
+  FUSED(GET_LOCAL_##n##_JUMP_IF_NE, GET_LOCAL_##n, JUMP_IF_NE)         \
+  FUSED(GET_LOCAL_##n##_JUMP_IF_LT, GET_LOCAL_##n, JUMP_IF_LT)         \
+  FUSED(GET_LOCAL_##n##_JUMP_IF_GT, GET_LOCAL_##n, JUMP_IF_GT)         \
+  FUSED(GET_LOCAL_##n##_JUMP_IF_LE, GET_LOCAL_##n, JUMP_IF_LE)         \
+  FUSED(GET_LOCAL_##n##_JUMP_IF_GE, GET_LOCAL_##n, JUMP_IF_GE)
 
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
