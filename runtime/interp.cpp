@@ -836,74 +836,40 @@ lbl_BREAKPOINT: {
 }
 
   /* Fused instructions: pc stands on the second instruction's opcode byte,
-   * which is skipped together with its operands. */
-#define Push_then_local(name, n)                                             \
-  lbl_PUSH_##name : *--asp = acc;                                            \
-  acc = Local((uint32_t)n);                                                  \
-  pc += 1;                                                                   \
+   * which is skipped together with its operands (skip bytes in all). A push
+   * (of acc or a mark) then a load, or a load then a push of acc. */
+#define Push_then_load(name, pushed, load, skip)                             \
+  lbl_##name : *--asp = (pushed);                                            \
+  acc = (load);                                                              \
+  pc += (skip);                                                              \
   Next;
-  Push_then_local(GET_LOCAL_0, 0) Push_then_local(GET_LOCAL_1, 1)
-  Push_then_local(GET_LOCAL_2, 2) Push_then_local(GET_LOCAL_3, 3)
-#undef Push_then_local
-lbl_PUSH_GET_LOCAL:
-  *--asp = acc;
-  acc = Local((uint32_t)pc[1]);
-  pc += 2;
-  Next;
-lbl_PUSH_CONST_U8:
-  *--asp = acc;
-  acc = pc[1];
-  pc += 2;
-  Next;
-lbl_PUSH_CONST_S16:
-  *--asp = acc;
-  acc = (value)read_s16(pc + 1);
-  pc += 3;
-  Next;
-lbl_PUSH_CONST_ATOM_0:
-  *--asp = acc;
-  acc = Atom_local(0);
-  pc += 1;
-  Next;
-lbl_PUSH_GLOBAL_GET:
-  *--asp = acc;
-  acc = Field(global_data, read_u16(pc + 1));
-  pc += 3;
-  Next;
-#define Local_then_push(n)                                                   \
-  lbl_GET_LOCAL_##n##_PUSH : acc = Local((uint32_t)n);                       \
+#define Load_then_push(name, load, skip)                                     \
+  lbl_##name : acc = (load);                                                 \
   *--asp = acc;                                                              \
-  pc += 1;                                                                   \
+  pc += (skip);                                                              \
   Next;
-  Local_then_push(0) Local_then_push(1) Local_then_push(2) Local_then_push(3)
-#undef Local_then_push
-lbl_CONST_U8_PUSH:
-  acc = pc[0];
-  *--asp = acc;
-  pc += 2;
-  Next;
-lbl_CONST_S16_PUSH:
-  acc = (value)read_s16(pc);
-  *--asp = acc;
-  pc += 3;
-  Next;
-#define Mark_then_local(n)                                                   \
-  lbl_PUSH_MARK_GET_LOCAL_##n : *--asp = 0;                                  \
-  acc = Local((uint32_t)n);                                                  \
-  pc += 1;                                                                   \
-  Next;
-  Mark_then_local(0) Mark_then_local(1) Mark_then_local(2)
-#undef Mark_then_local
-lbl_PUSH_MARK_CONST_U8:
-  *--asp = 0;
-  acc = pc[1];
-  pc += 2;
-  Next;
-lbl_PUSH_MARK_CONST_S16:
-  *--asp = 0;
-  acc = (value)read_s16(pc + 1);
-  pc += 3;
-  Next;
+  Push_then_load(PUSH_GET_LOCAL_0, acc, Local(0u), 1)
+  Push_then_load(PUSH_GET_LOCAL_1, acc, Local(1u), 1)
+  Push_then_load(PUSH_GET_LOCAL_2, acc, Local(2u), 1)
+  Push_then_load(PUSH_GET_LOCAL_3, acc, Local(3u), 1)
+  Push_then_load(PUSH_GET_LOCAL, acc, Local((uint32_t)pc[1]), 2)
+  Push_then_load(PUSH_CONST_U8, acc, pc[1], 2)
+  Push_then_load(PUSH_CONST_S16, acc, (value)read_s16(pc + 1), 3)
+  Push_then_load(PUSH_CONST_ATOM_0, acc, Atom_local(0), 1)
+  Push_then_load(PUSH_GLOBAL_GET, acc, Field(global_data, read_u16(pc + 1)), 3)
+  Push_then_load(PUSH_MARK_GET_LOCAL_0, 0, Local(0u), 1)
+  Push_then_load(PUSH_MARK_GET_LOCAL_1, 0, Local(1u), 1)
+  Push_then_load(PUSH_MARK_GET_LOCAL_2, 0, Local(2u), 1)
+  Push_then_load(PUSH_MARK_CONST_U8, 0, pc[1], 2)
+  Push_then_load(PUSH_MARK_CONST_S16, 0, (value)read_s16(pc + 1), 3)
+  Load_then_push(GET_LOCAL_0_PUSH, Local(0u), 1)
+  Load_then_push(GET_LOCAL_1_PUSH, Local(1u), 1)
+  Load_then_push(GET_LOCAL_2_PUSH, Local(2u), 1)
+  Load_then_push(GET_LOCAL_3_PUSH, Local(3u), 1)
+  Load_then_push(CONST_U8_PUSH, pc[0], 2)
+  Load_then_push(CONST_S16_PUSH, (value)read_s16(pc), 3)
+#undef Load_then_push
+#undef Push_then_load
 
 lbl_TAKE_ARG_TAKE_ARG:
   if (asp[0] == 0 || asp[1] == 0) goto lbl_TAKE_ARG; /* a partial application */
