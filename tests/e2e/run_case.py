@@ -8,15 +8,22 @@ veskrun and compares what it did with the files beside it:
   NAME.args     arguments for the program, one per line (optional)
   NAME.env      VAR=VALUE lines added to the environment (optional)
   NAME.stdin    standard input (optional; absent: empty)
+  NAME.signal   keyboard-break case (optional): its first line is a text;
+                once the program has written it on standard output, the
+                runner sends SIGINT to the program. Standard input is then
+                a pipe that stays open (and empty) until the program ends,
+                so that a read from it blocks.
 
 --param sets VESKRUNPARAM for cases that do not set it themselves (a case
 that sets it usually checks the collector's messages, which depend on it).
 --heap-check runs the heap checker after every collection."""
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 
 def read(path, default=b""):
@@ -25,6 +32,38 @@ def read(path, default=b""):
             return f.read()
     except FileNotFoundError:
         return default
+
+
+def run_with_break(command, env, cwd, marker):
+    """Runs command, sends SIGINT once marker has appeared on its standard
+    output, and returns (status, stdout, stderr). SIGINT has its default
+    action in the child whatever the runner's own setting is, so that a
+    program that does not catch the break is ended by it."""
+    proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env=env, cwd=cwd,
+                            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    err = []
+    reader = threading.Thread(target=lambda: err.append(proc.stderr.read()))
+    reader.start()
+    watchdog = threading.Timer(120, proc.kill)  # a break that never arrives
+    watchdog.start()
+    out = b""
+    sent = False
+    while True:
+        chunk = os.read(proc.stdout.fileno(), 4096)
+        if not chunk:
+            break
+        out += chunk
+        if not sent and marker in out:
+            proc.send_signal(signal.SIGINT)
+            sent = True
+    status = proc.wait()
+    watchdog.cancel()
+    proc.stdin.close()
+    reader.join()
+    if not sent:
+        sys.stderr.write("the program never wrote the text that triggers the break\n")
+    return status, out, err[0]
 
 
 def main():
@@ -54,17 +93,23 @@ def main():
         if a.heap_check:
             env["VESK_HEAP_CHECK"] = "1"
         args = [l for l in read(base + ".args").decode().splitlines() if l]
-        run = subprocess.run([a.veskrun, exe] + args, input=read(base + ".stdin"),
-                             capture_output=True, env=env, cwd=tmp, timeout=600)
+        command = [a.veskrun, exe] + args
+        marker = read(base + ".signal", None)
+        if marker is not None:
+            status, stdout, stderr = run_with_break(command, env, tmp, marker.splitlines()[0])
+        else:
+            run = subprocess.run(command, input=read(base + ".stdin"),
+                                 capture_output=True, env=env, cwd=tmp, timeout=600)
+            status, stdout, stderr = run.returncode, run.stdout, run.stderr
     want_status = int(read(base + ".status", b"0").strip() or 0)
     failures = []
-    if run.returncode != want_status:
-        failures.append(f"status {run.returncode}, expected {want_status}")
-    if run.stdout != read(base + ".stdout"):
-        failures.append("stdout differs:\n--- got\n" + run.stdout.decode(errors="replace")
+    if status != want_status:
+        failures.append(f"status {status}, expected {want_status}")
+    if stdout != read(base + ".stdout"):
+        failures.append("stdout differs:\n--- got\n" + stdout.decode(errors="replace")
                         + "--- expected\n" + read(base + ".stdout").decode(errors="replace"))
-    if run.stderr != read(base + ".stderr"):
-        failures.append("stderr differs:\n--- got\n" + run.stderr.decode(errors="replace")
+    if stderr != read(base + ".stderr"):
+        failures.append("stderr differs:\n--- got\n" + stderr.decode(errors="replace")
                         + "--- expected\n" + read(base + ".stderr").decode(errors="replace"))
     for f in failures:
         sys.stderr.write(f + "\n")
