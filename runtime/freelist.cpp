@@ -27,9 +27,7 @@ static value *take_from(value prev, value cur, mlsize_t size)
   mlsize_t s = Size_val(cur);
   value *hp;
   if (s >= size + 2) {
-    /* Carve the request from the end; cur stays where it is, shrunk. */
-    Hd_val(cur) = Make_header(s - size - 1, Color_blue, 0);
-    hp = Ptr_val(cur) + (s - size - 1);
+    hp = fl_carve_end(cur, s, size);
   } else {
     /* s is size or size + 1: unlink cur. With size + 1 its header word stays
      * behind as a one-word fragment (white, size 0). */
@@ -54,28 +52,6 @@ value *fl_allocate(mlsize_t size)
     prev = cur;
   }
   return nullptr;
-}
-
-value *fl_merge_block(value b)
-{
-  value prev = fl_merge;
-  value next = Next_free(prev);
-  value *after = Ptr_val(b) + Size_val(b);
-  if (next != 0 && after == Hp_val(next)) {
-    Next_free(prev) = Next_free(next);
-    if (fl_prev == next) fl_prev = prev;
-    Hd_val(b) = Make_header(Size_val(b) + Size_val(next) + 1, Color_blue, 0);
-    after = Ptr_val(b) + Size_val(b);
-  }
-  if (Ptr_val(prev) + Size_val(prev) == Hp_val(b)) {
-    Hd_val(prev) = Make_header(Size_val(prev) + Size_val(b) + 1, Color_blue, 0);
-  } else if (Size_val(b) != 0) {
-    Hd_val(b) = With_color_hd(Hd_val(b), Color_blue);
-    Next_free(b) = Next_free(prev);
-    Next_free(prev) = b;
-    fl_merge = b;
-  }
-  return after;
 }
 
 /* The new block goes after the last block below it: fl_last when b lies

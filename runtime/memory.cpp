@@ -25,7 +25,7 @@ value alloc_shr(mlsize_t size, tag_t tag)
 {
   /* Size 0 is allowed: MAKE_DUMMY 0 needs a block whose tag can change. */
   vesk_assert(size <= Max_block_size);
-  value *hp = fl_allocate(size);
+  value *hp = fl_allocate_fast(size);
   if (hp == nullptr) {
     value block = expand_heap(size);
     if (block == 0) raise_out_of_memory();
