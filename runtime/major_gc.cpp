@@ -242,35 +242,42 @@ void mark_slice(long work)
 
 void sweep_slice(long work)
 {
+  /* The sweep pointer and the chunk's end live in locals during the slice;
+   * nothing the slice calls reads them. */
+  value *hp = gc_sweep_hp;
+  char *end = limit;
   while (work > 0) {
-    if ((char *)gc_sweep_hp < limit) {
-      value *hp = gc_sweep_hp;
+    if ((char *)hp < end) {
       header_t hd = *hp;
-      work -= Size_hd(hd) + 1;
-      gc_sweep_hp += Size_hd(hd) + 1;
+      mlsize_t words = Size_hd(hd) + 1;
+      work -= words;
       switch (Color_hd(hd)) {
       case Color_white:
         if (Tag_hd(hd) == Final_tag) call_final_routine(Val_hp(hp));
-        gc_sweep_hp = fl_merge_block(Val_hp(hp));
+        hp = fl_merge_block(Val_hp(hp));
         break;
       case Color_blue:
         fl_merge = Val_hp(hp);
+        hp += words;
         break;
       default:
         *hp = With_color_hd(hd, Color_white);
+        hp += words;
         break;
       }
     } else {
       chunk = Chunk_ptr(Chunk_next(chunk));
       if (chunk == nullptr) {
+        gc_sweep_hp = hp;
         stat_major_collections++;
         start_cycle();
         return;
       }
-      gc_sweep_hp = (value *)chunk;
-      limit = chunk + Chunk_size(chunk);
+      hp = (value *)chunk;
+      end = limit = chunk + Chunk_size(chunk);
     }
   }
+  gc_sweep_hp = hp;
 }
 
 /* Pacing. With w words allocated in the major heap since the previous slice

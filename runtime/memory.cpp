@@ -6,6 +6,7 @@
 
 #include "arena.h"
 #include "freelist.h"
+#include "major_alloc.h"
 #include "major_gc.h"
 #include "minor_gc.h"
 #include "vesk/fail.h"
@@ -21,23 +22,19 @@ void urge_major_slice(void)
   something_to_do = 1;
 }
 
+value *allocate_from_new_chunk(mlsize_t size)
+{
+  value block = expand_heap(size);
+  if (block == 0) raise_out_of_memory();
+  fl_add_block(block);
+  value *hp = fl_allocate(size);
+  vesk_assert(hp != nullptr);
+  return hp;
+}
+
 value alloc_shr(mlsize_t size, tag_t tag)
 {
-  /* Size 0 is allowed: MAKE_DUMMY 0 needs a block whose tag can change. */
-  vesk_assert(size <= Max_block_size);
-  value *hp = fl_allocate_fast(size);
-  if (hp == nullptr) {
-    value block = expand_heap(size);
-    if (block == 0) raise_out_of_memory();
-    fl_add_block(block);
-    hp = fl_allocate(size);
-    vesk_assert(hp != nullptr);
-  }
-  color_t color = (gc_phase == Phase_mark || hp >= gc_sweep_hp) ? Color_black : Color_white;
-  *hp = Make_header(size, color, tag);
-  allocated_words += size + 1;
-  if (allocated_words > minor_heap_size / 4) urge_major_slice();
-  return Val_hp(hp);
+  return allocate_in_major_heap(size, tag);
 }
 
 /* Finalisation routines, by index: a value never holds a host function

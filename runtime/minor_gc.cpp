@@ -5,6 +5,7 @@
 
 #include "arena.h"
 #include "heap_check.h"
+#include "major_alloc.h"
 #include "major_gc.h"
 #include "roots.h"
 #include "vesk/fail.h"
@@ -100,7 +101,7 @@ static void oldify_one(value *slot, value v)
     }
     mlsize_t size = Size_hd(hd);
     tag_t tag = Tag_hd(hd);
-    value copy = alloc_shr(size, tag);
+    value copy = allocate_in_major_heap(size, tag);
     if (tag >= No_scan_tag) {
       for (mlsize_t i = 0; i < size; i++) Field(copy, i) = Field(v, i);
       Hd_val(v) = With_color_hd(hd, Color_blue);

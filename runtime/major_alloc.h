@@ -1,0 +1,36 @@
+/* Allocation in the major heap, inline: the promotion loop of the minor
+ * collector allocates every copy here, and alloc_shr (memory.cpp) is this
+ * same function out of line for everyone else.
+ *
+ * The block comes from the free list, the heap growing by a chunk when the
+ * list cannot serve it; its colour follows the collector's phase: black
+ * while marking, and while sweeping black at or beyond the sweep pointer
+ * (not swept yet) and white before it (already swept). The fields are not
+ * initialised. Never collects; raises out of memory. */
+#ifndef VESK_MAJOR_ALLOC_H
+#define VESK_MAJOR_ALLOC_H
+
+#include "freelist.h"
+#include "major_gc.h"
+#include "minor_gc.h"
+#include "vesk/fail.h"
+#include "vesk/memory.h"
+#include "vesk/misc.h"
+
+/* Takes a block from a new chunk when the free list has none large enough. */
+value *allocate_from_new_chunk(mlsize_t size);
+
+static inline value allocate_in_major_heap(mlsize_t size, tag_t tag)
+{
+  /* Size 0 is allowed: MAKE_DUMMY 0 needs a block whose tag can change. */
+  vesk_assert(size <= Max_block_size);
+  value *hp = fl_allocate_fast(size);
+  if (__builtin_expect(hp == nullptr, 0)) hp = allocate_from_new_chunk(size);
+  color_t color = (gc_phase == Phase_mark || hp >= gc_sweep_hp) ? Color_black : Color_white;
+  *hp = Make_header(size, color, tag);
+  allocated_words += size + 1;
+  if (allocated_words > minor_heap_size / 4) urge_major_slice();
+  return Val_hp(hp);
+}
+
+#endif
