@@ -111,7 +111,7 @@ def main():
             if proc.returncode != status:
                 problems.append(f"veskc status {proc.returncode}, expected {status}")
             if stderr is not None and proc.stderr.decode() != stderr:
-                problems.append(f"veskc stderr {proc.stderr.decode()!r}, expected {stderr!r}")
+                problems.append(f"veskc's stderr (below) is not {stderr!r}")
             left = sorted(os.listdir(work))
             if left != sorted(inputs + made):
                 problems.append(f"files left {left}, expected {sorted(inputs + made)}")
@@ -128,7 +128,7 @@ def main():
             if problems:
                 failed += 1
                 print(f"FAIL {name}:\n  " + "\n  ".join(problems))
-                print("  veskc's stderr:", proc.stderr.decode())
+                print("  veskc's stderr:", proc.stderr.decode()[:3000])
         print(f"{len(cases) - failed} passed, {failed} failed")
         return 1 if failed else 0
 
