@@ -3,8 +3,10 @@
  *
  * Every handler is a label; dispatch reads the next opcode and jumps through
  * a 256-entry table of label addresses, so there is no central loop and no
- * range test: opcodes above 122 lead to a handler that stops with a fatal
- * error. Handlers are a few lines each; longer work calls named helpers. */
+ * range test. Opcodes above 122 are the fused instructions of quicken.h,
+ * which only code rewritten at load time contains, or lead to a handler that
+ * stops with a fatal error. Handlers are a few lines each; longer work calls
+ * named helpers. */
 #include "interp.h"
 
 #include <stdio.h>
