@@ -1,6 +1,7 @@
 /* Raising language exceptions from C code (see vesk/fail.h). */
 #include "vesk/fail.h"
 
+#include "raise_point.h"
 #include "signals.h"
 #include "vesk/memory.h"
 

@@ -17,6 +17,7 @@
 #include "minor_gc.h"
 #include "opcodes.h"
 #include "quicken.h"
+#include "raise_point.h"
 #include "signals.h"
 #include "stacks.h"
 #include "vesk/fail.h"

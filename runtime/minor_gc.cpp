@@ -7,6 +7,7 @@
 #include "heap_check.h"
 #include "major_alloc.h"
 #include "major_gc.h"
+#include "raise_point.h"
 #include "roots.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"

@@ -19,6 +19,7 @@
 #define VESK_RAISE_GUARD_H
 
 #include "vesk/fail.h"
+#include "raise_point.h"
 #include "vesk/memory.h"
 
 struct raise_guard {

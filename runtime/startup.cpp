@@ -15,6 +15,7 @@
 #include "interp.h"
 #include "platform.h"
 #include "quicken.h"
+#include "raise_point.h"
 #include "stacks.h"
 #include "sys.h"
 #include "vesk/fail.h"

@@ -13,6 +13,7 @@
 #include "heap_check.h"
 #include "major_gc.h"
 #include "minor_gc.h"
+#include "raise_point.h"
 #include "stacks.h"
 #include "startup.h"
 #include "vesk/fail.h"

@@ -5,6 +5,7 @@
 #include "arena.h"
 #include "gc_ctrl.h"
 #include "minor_gc.h"
+#include "raise_point.h"
 #include "stacks.h"
 #include "startup.h"
 #include "vesk/prims.h"

@@ -16,6 +16,7 @@
 
 #include "arena.h"
 #include "gc_ctrl.h"
+#include "raise_point.h"
 #include "stacks.h"
 #include "startup.h"
 #include "vesk/fail.h"

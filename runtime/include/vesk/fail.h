@@ -7,7 +7,6 @@
 #ifndef VESK_FAIL_H
 #define VESK_FAIL_H
 
-#include <setjmp.h>
 #include "values.h"
 
 #ifdef __cplusplus
@@ -24,18 +23,20 @@ extern "C" {
 #define Break_exn 6             /* atom(6) */
 #define Not_found_exn 7         /* atom(7) */
 
-/* A raise point. sigsetjmp(buf, 0): the signal mask is not saved, because
- * the keyboard-break handler runs with its signal unblocked. */
-struct longjmp_buffer {
-  sigjmp_buf buf;
-};
+/* The current raise point (its layout is the run-time's own, in
+ * raise_point.h). */
+struct longjmp_buffer;
 extern struct longjmp_buffer *external_raise;
 extern value exn_bucket;
 
 #if defined(__cplusplus)
 #define Vesk_noreturn [[noreturn]]
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define Vesk_noreturn _Noreturn
+#elif defined(__GNUC__)
+#define Vesk_noreturn __attribute__((noreturn))
+#else
+#define Vesk_noreturn
 #endif
 
 Vesk_noreturn void mlraise(value v);
