@@ -365,7 +365,6 @@ tail_call:
   Poll();
   Next;
 lbl_RETURN:
-return_:
   if (*asp != 0) goto tail_call; /* over-application: acc is a function */
   rsp += cached;
   asp++;
@@ -889,27 +888,34 @@ lbl_TAKE_ARG_TAKE_ARG:
   Next;
   Local_then_field(0, 0) Local_then_field(0, 1) Local_then_field(1, 0) Local_then_field(1, 1)
 #undef Local_then_field
-lbl_GET_LOCAL_0_JUMP_IF_NOT_TAG:
-  acc = Local(0u);
-  pc += 1;
-  goto lbl_JUMP_IF_NOT_TAG;
-lbl_GET_LOCAL_1_JUMP_IF_NOT_TAG:
-  acc = Local(1u);
-  pc += 1;
-  goto lbl_JUMP_IF_NOT_TAG;
-lbl_GET_LOCAL_0_RETURN:
-  acc = Local(0u);
-  goto return_;
-#define Local_then_jump(n, cond)                                             \
-  lbl_GET_LOCAL_##n##_JUMP_IF_##cond : acc = Local((uint32_t)n);             \
-  pc += 1;                                                                   \
-  goto lbl_JUMP_IF_##cond;
+  /* A load, then the second instruction's own handler, which reads its
+   * operands at pc. */
+#define Then(name, load, skip, second)                                       \
+  lbl_##name : acc = (load);                                                 \
+  pc += (skip);                                                              \
+  goto lbl_##second;
+  Then(GET_LOCAL_0_JUMP_IF_NOT_TAG, Local(0u), 1, JUMP_IF_NOT_TAG)
+  Then(GET_LOCAL_1_JUMP_IF_NOT_TAG, Local(1u), 1, JUMP_IF_NOT_TAG)
+  Then(GET_LOCAL_0_RETURN, Local(0u), 1, RETURN)
+  Then(CONST_U8_RETURN, pc[0], 2, RETURN)
+  Then(GLOBAL_GET_VECTOR_GET, Field(global_data, read_u16(pc)), 3, VECTOR_GET)
+  Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
+  Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
+  Then(GET_FIELD_0_PUSH_TAIL_CALL_GLOBAL, Field(acc, 0), 1, PUSH_TAIL_CALL_GLOBAL)
+  Then(GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(acc, 1), 1, PUSH_TAIL_CALL_GLOBAL)
+#define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
 #define Local_jumps(FUSED, n)                                                \
-  Local_then_jump(n, EQ) Local_then_jump(n, NE) Local_then_jump(n, LT)       \
-  Local_then_jump(n, GT) Local_then_jump(n, LE) Local_then_jump(n, GE)
+  Local_then(n, JUMP_IF_EQ) Local_then(n, JUMP_IF_NE) Local_then(n, JUMP_IF_LT) \
+  Local_then(n, JUMP_IF_GT) Local_then(n, JUMP_IF_LE) Local_then(n, JUMP_IF_GE)
+#define Local_arithmetic(FUSED, n)                                           \
+  Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)       \
+  Local_then(n, DIV_INT) Local_then(n, MOD_INT)
   Local_jumps(_, 0) Local_jumps(_, 1) Local_jumps(_, 2)
+  Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
+#undef Local_arithmetic
 #undef Local_jumps
-#undef Local_then_jump
+#undef Local_then
+#undef Then
 
 lbl_bad_opcode:
   bad_opcode("opcode (above 122)");
