@@ -27,13 +27,6 @@ struct pending_fields {
 
 typedef walk_stack<pending_fields> compare_stack;
 
-/* Integers, and an integer against a pointer (half its address): the
- * difference of the arithmetic halves, which cannot overflow 32 bits. */
-inline int32_t half_difference(value a, value b)
-{
-  return ((int32_t)a >> 1) - ((int32_t)b >> 1);
-}
-
 /* Pointers outside every heap (code addresses, memory of primitives), by
  * address as signed 32-bit numbers. Their difference can exceed 32 bits; it
  * is saturated, which keeps its sign and so the order. */
@@ -179,10 +172,7 @@ int32_t compare_val(value a, value b)
  * result keeps its sign. */
 value compare(value a, value b)
 {
-  int32_t r = compare_val(a, b);
-  if (r > Max_int) r = Max_int;
-  if (r < Min_int) r = Min_int;
-  return Val_int(r);
+  return compare_result(compare_val(a, b));
 }
 
 /* The boolean comparisons decide on the sign of the difference itself. */

@@ -19,4 +19,20 @@
  * collected heaps only to raise, so it never collects otherwise. */
 int32_t compare_val(value a, value b);
 
+/* Integers, and an integer against a pointer (half its address): the
+ * difference of the arithmetic halves, which cannot overflow 32 bits. */
+static inline int32_t half_difference(value a, value b)
+{
+  return ((int32_t)a >> 1) - ((int32_t)b >> 1);
+}
+
+/* The result of the compare primitive for a difference: saturated into the
+ * 31-bit range so that its sign survives the encoding. */
+static inline value compare_result(int32_t r)
+{
+  if (r > Max_int) r = Max_int;
+  if (r < Min_int) r = Min_int;
+  return Val_int(r);
+}
+
 #endif

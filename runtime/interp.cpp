@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "compare.h"
 #include "debugger.h"
 #include "major_gc.h"
 #include "minor_gc.h"
@@ -117,6 +118,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Fused_address(name, first, second) &&lbl_##name,
     FUSED_OPCODES(Fused_address)
 #undef Fused_address
+    &&lbl_PRIM_CALL_2_COMPARE,
   };
   static bool jumptable_complete = false;
   if (!jumptable_complete) {
@@ -523,6 +525,14 @@ lbl_PRIM_CALL_N: {
   Next;
 }
 #undef Prim_number
+lbl_PRIM_CALL_2_COMPARE:
+  if (Is_int(acc) && Is_int(asp[0])) {
+    acc = compare_result(half_difference(acc, asp[0]));
+    asp += 1;
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_2;
 
   /* Blocks */
 lbl_MAKE_BLOCK: {

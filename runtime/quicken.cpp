@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "vesk/prims.h"
+
 int fused_code_loaded = 0;
 
 /* Bytes of an instruction at p (opcode included), or 0 when it is not a
@@ -52,6 +54,10 @@ int quicken(unsigned char *code, size_t size)
       int fused = fused_opcode(first, op);
       if (fused >= 0) *first_at = (unsigned char)fused;
     }
+    /* The table a stand-alone executable brings keeps compare at 0, but
+     * only the real compare may be specialised. */
+    if (op == PRIM_CALL_2 && p[1] == 0 && p[2] == 0 && cprim[0] == (c_primitive)(void (*)(void))compare)
+      *p = PRIM_CALL_2_COMPARE;
     first = op;
     first_at = p;
     p += length;

@@ -73,11 +73,16 @@
   FUSED(GET_LOCAL_##n##_JUMP_IF_LE, GET_LOCAL_##n, JUMP_IF_LE)         \
   FUSED(GET_LOCAL_##n##_JUMP_IF_GE, GET_LOCAL_##n, JUMP_IF_GE)
 
+/* Besides the pairs, one instruction is specialised: PRIM_CALL_2 of the
+ * polymorphic compare (primitive 0), whose handler compares two integers
+ * itself and calls the primitive for everything else. */
+
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
 #define Vesk_fused_enum(name, first, second) name,
   FUSED_OPCODES(Vesk_fused_enum)
 #undef Vesk_fused_enum
+  PRIM_CALL_2_COMPARE,
   Fused_end
 };
 

@@ -1,0 +1,56 @@
+; The polymorphic compare of two integers runs without calling out; it must
+; give what the primitive gives: the difference of the integers, saturated
+; into the 31-bit range so that its sign survives.
+.globals 23
+.global 20 "%d\n"
+.global 21 1073741823       ; the largest integer
+.global 22 -1073741824      ; the smallest
+
+main:
+    CONST_INT 1
+    PRIM open_descriptor
+    GLOBAL_SET 19
+    CONST_INT -5
+    PUSH
+    CONST_INT 3
+    PRIM compare            ; 3 - -5 = 8
+    PUSH_MARK
+    PUSH
+    MAKE_CLOSURE show
+    CALL
+    GLOBAL_GET 22
+    PUSH
+    GLOBAL_GET 21
+    PRIM compare            ; 2^31 - 1, saturated to the largest integer
+    PUSH_MARK
+    PUSH
+    MAKE_CLOSURE show
+    CALL
+    GLOBAL_GET 21
+    PUSH
+    GLOBAL_GET 22
+    PRIM compare            ; -(2^31 - 1), saturated to the smallest
+    PUSH_MARK
+    PUSH
+    MAKE_CLOSURE show
+    CALL
+    GLOBAL_GET 19
+    PRIM flush
+    HALT
+
+show:                       ; 0: an integer, printed with its line end
+    GET_LOCAL_0
+    PUSH
+    GLOBAL_GET 20
+    PRIM format_int
+    BIND_LOCAL
+    STRING_LENGTH
+    PUSH
+    CONST_INT 0
+    PUSH
+    GET_LOCAL_0
+    PUSH
+    GLOBAL_GET 19
+    PRIM output
+    CONST_ATOM_0
+    RETURN
