@@ -36,6 +36,11 @@ void init_gc(int32_t minor_words, uint32_t increment_words, int32_t percent, int
 {
   const char *check = getenv("VESK_HEAP_CHECK");
   heap_check_enabled = check != nullptr && check[0] == '1';
+  const char *stats = getenv("VESK_GC_STATS");
+  if (stats != nullptr && stats[0] == '1') {
+    gc_stats_enabled = 1;
+    atexit(report_gc_stats);
+  }
   verb_gc = verbose;
   set_minor_heap_size((size_t)norm_minsize(minor_words) * 4);
   major_heap_increment = (size_t)norm_heapincr(increment_words) * 4;

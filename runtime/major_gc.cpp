@@ -1,7 +1,9 @@
 /* Chunks, the page table and the incremental collector (see major_gc.h). */
 #include "major_gc.h"
 
+#include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #include "arena.h"
 #include "freelist.h"
@@ -202,7 +204,7 @@ static void start_sweep(void)
   limit = chunk + Chunk_size(chunk);
 }
 
-void mark_slice(long work)
+long mark_slice(long work)
 {
   while (work > 0) {
     if (gray_vals_cur > gray_vals) {
@@ -233,14 +235,15 @@ void mark_slice(long work)
       limit = chunk + Chunk_size(chunk);
     } else {
       start_sweep();
-      return;
+      return work;
     }
   }
+  return work;
 }
 
 /* Sweeping */
 
-void sweep_slice(long work)
+long sweep_slice(long work)
 {
   /* The sweep pointer and the chunk's end live in locals during the slice;
    * nothing the slice calls reads them. */
@@ -271,13 +274,14 @@ void sweep_slice(long work)
         gc_sweep_hp = hp;
         stat_major_collections++;
         start_cycle();
-        return;
+        return work;
       }
       hp = (value *)chunk;
       end = limit = chunk + Chunk_size(chunk);
     }
   }
   gc_sweep_hp = hp;
+  return work;
 }
 
 /* Pacing. With w words allocated in the major heap since the previous slice
@@ -288,31 +292,99 @@ void sweep_slice(long work)
  * nothing was allocated. The arithmetic is unsigned 32-bit; with p above 100
  * the marking amount wraps to a large number, which marks the rest at once
  * rather than stalling marking for ever. */
-void major_collection_slice(void)
+static long run_major_slice(void)
 {
   uint32_t w = (uint32_t)allocated_words;
   uint32_t e = (uint32_t)extra_heap_memory;
   uint32_t p = percent_free;
   uint32_t base = 3 * w / p / 2 + 100 * e;
+  long amount, left;
   if (gc_phase == Phase_mark) {
-    mark_slice((long)(uint32_t)(base * (100 - p) * 2 + 100));
+    amount = (long)(uint32_t)(base * (100 - p) * 2 + 100);
+    left = mark_slice(amount);
     gc_message("!", 0);
   } else {
-    sweep_slice((long)(uint32_t)(base * 200 + 100));
+    amount = (long)(uint32_t)(base * 200 + 100);
+    left = sweep_slice(amount);
     gc_message("$", 0);
   }
   stat_major_words += allocated_words;
   allocated_words = 0;
   extra_heap_memory = 0;
   force_major_slice = 0;
+  return amount - left;
+}
+
+static long run_finish_major_cycle(void)
+{
+  const long all = 2147483647L;
+  long done = 0;
+  if (gc_phase == Phase_mark) done = all - mark_slice(all);
+  done += all - sweep_slice(all);
+  stat_major_words += allocated_words;
+  allocated_words = 0;
+  return done;
+}
+
+/* Pause statistics (VESK_GC_STATS=1): the slices and the cycles completed
+ * at once are timed apart, the second being full collections asked for by
+ * the program. Work is in words as the pacing counts it (rescanning for
+ * gray blocks is free). The timing stops before the heap checker runs. */
+int gc_stats_enabled = 0;
+
+struct pause_record {
+  unsigned long count;
+  long longest_ns;
+  long work_of_longest;
+};
+static pause_record slice_pauses, cycle_pauses;
+
+static long monotonic_ns(void)
+{
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long)t.tv_sec * 1000000000L + t.tv_nsec;
+}
+
+static void record_pause(pause_record *r, long start_ns, long work)
+{
+  long ns = monotonic_ns() - start_ns;
+  r->count++;
+  if (ns > r->longest_ns) {
+    r->longest_ns = ns;
+    r->work_of_longest = work;
+  }
+}
+
+void report_gc_stats(void)
+{
+  fprintf(stderr,
+          "gc stats: %lu slices, longest %ld us (%ld words); "
+          "%lu cycles completed at once, longest %ld us (%ld words)\n",
+          slice_pauses.count, slice_pauses.longest_ns / 1000, slice_pauses.work_of_longest,
+          cycle_pauses.count, cycle_pauses.longest_ns / 1000, cycle_pauses.work_of_longest);
+}
+
+void major_collection_slice(void)
+{
+  if (__builtin_expect(gc_stats_enabled, 0)) {
+    long start = monotonic_ns();
+    long work = run_major_slice();
+    record_pause(&slice_pauses, start, work);
+  } else {
+    run_major_slice();
+  }
   heap_check_after("major slice");
 }
 
 void finish_major_cycle(void)
 {
-  if (gc_phase == Phase_mark) mark_slice(2147483647L);
-  sweep_slice(2147483647L);
-  stat_major_words += allocated_words;
-  allocated_words = 0;
+  if (__builtin_expect(gc_stats_enabled, 0)) {
+    long start = monotonic_ns();
+    long work = run_finish_major_cycle();
+    record_pause(&cycle_pauses, start, work);
+  } else {
+    run_finish_major_cycle();
+  }
   heap_check_after("major cycle");
 }

@@ -53,12 +53,21 @@ value expand_heap(mlsize_t size);
 
 void darken_root(value *slot, value v);
 void start_cycle(void);
-void mark_slice(long work);
-void sweep_slice(long work);
+/* At most about work words of marking or sweeping; return the work left
+ * (zero or less when the amount was used up). */
+long mark_slice(long work);
+long sweep_slice(long work);
 /* One slice, sized by the major allocation since the previous one. */
 void major_collection_slice(void);
 /* Completes the current cycle at once. */
 void finish_major_cycle(void);
+
+/* Non-zero: the two above time themselves (VESK_GC_STATS=1, read by
+ * init_gc), and report_gc_stats prints on standard error the number of
+ * slices and of cycles completed at once, and the longest of each in
+ * microseconds with its work in words. */
+extern int gc_stats_enabled;
+void report_gc_stats(void);
 
 /* Calls the finalisation routine of a tag-255 block. */
 void call_final_routine(value block);
