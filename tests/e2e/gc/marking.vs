@@ -10,9 +10,9 @@
 ;          8193 words, 3073 blocks
 ;   wide   a vector of 20000 boxes of 0 .. 19999: scanning it pushes 20000
 ;          gray entries, far beyond the 2048 of the gray stack and beyond
-;          what it may grow to (heap size / 128 entries, under 12000 for a
-;          heap of less than 6 MB): entries are dropped and found again by
-;          rescans; 60001 words, 20001 blocks
+;          what it may grow to (one entry per 128 bytes of heap, about 8000
+;          for the 1 MB heap of this program): entries are dropped and found
+;          again by rescans; 60001 words, 20001 blocks
 ;   deep   a list of 10000 cells (next, box) of 0 .. 9999: marking takes
 ;          the next cell first, so the boxes pile up on the gray stack;
 ;          50000 words, 20000 blocks
