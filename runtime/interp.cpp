@@ -898,8 +898,8 @@ lbl_TAKE_ARG_TAKE_ARG:
   Next;
   Local_then_field(0, 0) Local_then_field(0, 1) Local_then_field(1, 0) Local_then_field(1, 1)
 #undef Local_then_field
-  /* A load, then the second instruction's own handler, which reads its
-   * operands at pc. */
+  /* A load (or an operation on acc), then the second instruction's own
+   * handler, which reads its operands at pc. */
 #define Then(name, load, skip, second)                                       \
   lbl_##name : acc = (load);                                                 \
   pc += (skip);                                                              \
@@ -913,6 +913,11 @@ lbl_TAKE_ARG_TAKE_ARG:
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_TAIL_CALL_GLOBAL, Field(acc, 0), 1, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(acc, 1), 1, PUSH_TAIL_CALL_GLOBAL)
+  Then(DEC_INT_PUSH_CALL_GLOBAL, acc - 2, 1, PUSH_CALL_GLOBAL)
+  Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
+  Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
+  Then(ADD_INT_RETURN, acc + *asp++ - 1, 1, RETURN)
+  Then(INC_INT_RETURN, acc + 2, 1, RETURN)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
 #define Local_jumps(FUSED, n)                                                \
   Local_then(n, JUMP_IF_EQ) Local_then(n, JUMP_IF_NE) Local_then(n, JUMP_IF_LT) \
