@@ -166,11 +166,26 @@ static void realloc_gray_vals(void)
   }
 }
 
+/* The heap's extent as the marking loop sees it: a slice never grows the
+ * heap, and local copies spare the reloads that every header store would
+ * otherwise force (a header and these globals are both 32-bit words). */
+struct heap_extent {
+  uint32_t start, span;
+  const unsigned char *pages;
+};
+
+static inline struct heap_extent current_heap_extent(void)
+{
+  struct heap_extent e = {(uint32_t)(uintptr_t)heap_start, heap_span, page_table};
+  return e;
+}
+
 /* Inlined into the marking loop, which calls it for every field it scans;
  * darken is the same for the write barrier. */
-static inline void darken_value(value v)
+static inline void darken_in(value v, struct heap_extent e)
 {
-  if (Is_block(v) && Is_in_heap(v) && Color_val(v) == Color_white) {
+  uint32_t off = v - e.start;
+  if (Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white) {
     Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
     *gray_vals_cur++ = v;
     if (__builtin_expect(gray_vals_cur >= gray_vals_end, 0)) realloc_gray_vals();
@@ -179,7 +194,7 @@ static inline void darken_value(value v)
 
 void darken(value v)
 {
-  darken_value(v);
+  darken_in(v, current_heap_extent());
 }
 
 void darken_root(value *slot, value v)
@@ -206,6 +221,7 @@ static void start_sweep(void)
 
 long mark_slice(long work)
 {
+  const struct heap_extent heap = current_heap_extent();
   while (work > 0) {
     if (gray_vals_cur > gray_vals) {
       value v = *--gray_vals_cur;
@@ -213,7 +229,7 @@ long mark_slice(long work)
       Hd_val(v) = With_color_hd(hd, Color_black);
       mlsize_t size = Size_hd(hd);
       if (Tag_hd(hd) < No_scan_tag)
-        for (mlsize_t i = size; i > 0; i--) darken_value(Field(v, i - 1));
+        for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap);
       work -= size + 1;
     } else if (markhp != nullptr) {
       if ((char *)markhp >= limit) {
@@ -243,6 +259,35 @@ long mark_slice(long work)
 
 /* Sweeping */
 
+/* The white blocks that follow a block just freed into fl_merge join it,
+ * one after the other, as fl_merge_block would join each of them: the run
+ * is summed and fl_merge's header written once. A finalised block ends the
+ * run (its routine must run first), and so does the work budget. Returns
+ * where the sweep goes on. */
+static value *sweep_dead_run(value *hp, const char *end, long *work)
+{
+  mlsize_t words = 0;
+  while ((const char *)hp < end && *work > 0 && Color_hd(*hp) == Color_white &&
+         Tag_hd(*hp) != Final_tag) {
+    mlsize_t block_words = Size_hd(*hp) + 1;
+    *work -= block_words;
+    words += block_words;
+    hp += block_words;
+  }
+  if (words == 0) return hp;
+  /* The last block of the run absorbs the free block that may follow it,
+   * then the whole run joins fl_merge. */
+  value next = Next_free(fl_merge);
+  if (next != 0 && hp == Hp_val(next)) {
+    Next_free(fl_merge) = Next_free(next);
+    if (fl_prev == next) fl_prev = fl_merge;
+    words += Size_val(next) + 1;
+    hp = Ptr_val(next) + Size_val(next);
+  }
+  Hd_val(fl_merge) = Make_header(Size_val(fl_merge) + words, Color_blue, 0);
+  return hp;
+}
+
 long sweep_slice(long work)
 {
   /* The sweep pointer and the chunk's end live in locals during the slice;
@@ -258,6 +303,7 @@ long sweep_slice(long work)
       case Color_white:
         if (Tag_hd(hd) == Final_tag) call_final_routine(Val_hp(hp));
         hp = fl_merge_block(Val_hp(hp));
+        if (Ptr_val(fl_merge) + Size_val(fl_merge) == hp) hp = sweep_dead_run(hp, end, &work);
         break;
       case Color_blue:
         fl_merge = Val_hp(hp);

@@ -90,8 +90,12 @@ static void push_task(value *slot, value v)
 /* Promotes one value; the fields it defers are left on the task stack. */
 static void oldify_one(value *slot, value v)
 {
+  /* The minor heap's bounds in locals: the stores below could otherwise
+   * alias them and force a reload at every test. */
+  const char *const low = young_start, *const high = young_end;
+#define Young(w) ((const char *)Ptr_val(w) > low && (const char *)Ptr_val(w) < high)
   for (;;) {
-    if (Is_int(v) || !Is_young(v)) {
+    if (Is_int(v) || !Young(v)) {
       *slot = v;
       return;
     }
@@ -122,7 +126,7 @@ static void oldify_one(value *slot, value v)
     mlsize_t i = 0;
     value f = field0;
     while (i + 1 < size) {
-      if (Is_block(f) && Is_young(f)) {
+      if (Is_block(f) && Young(f)) {
         if (Color_val(f) != Color_blue) break;
         f = Field(f, 0);
       }
@@ -138,6 +142,7 @@ static void oldify_one(value *slot, value v)
     v = f;
   }
 }
+#undef Young
 
 void oldify(value *slot, value v)
 {
