@@ -88,7 +88,7 @@ static void push_task(value *slot, value v)
 }
 
 /* Promotes one value; the fields it defers are left on the task stack. */
-static void oldify_one(value *slot, value v)
+static inline __attribute__((always_inline)) void oldify_one(value *slot, value v)
 {
   /* The minor heap's bounds in locals: the stores below could otherwise
    * alias them and force a reload at every test. */
