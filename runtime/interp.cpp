@@ -305,10 +305,16 @@ lbl_MAKE_DUMMY: {
   mlsize_t n = *pc++;
   if (n == 0) {
     /* A block of size 0 that FILL_DUMMY can give a tag: it has no field to
-     * hold a forwarding address, so it is born in the major heap. */
+     * hold a forwarding address, so it is born in the major heap. Two words
+     * are taken, the second left as a one-word fragment, so that the
+     * block's address (just after its header) lies inside its chunk even
+     * when the block ends the chunk; the heap test would otherwise not know
+     * the block, and it would be swept while still in use. */
     Setup_for_gc();
-    value block = alloc_shr(0, 0);
+    value block = alloc_shr(1, 0);
     Restore_after_gc();
+    Hd_val(block) = With_color_hd(Make_header(0, 0, 0), Color_val(block));
+    Field(block, 0) = Make_header(0, Color_white, 0);
     acc = block;
   } else {
     value block;

@@ -22,8 +22,7 @@ value *allocate_from_new_chunk(mlsize_t size);
 
 static inline value allocate_in_major_heap(mlsize_t size, tag_t tag)
 {
-  /* Size 0 is allowed: MAKE_DUMMY 0 needs a block whose tag can change. */
-  vesk_assert(size <= Max_block_size);
+  vesk_assert(size >= 1 && size <= Max_block_size);
   value *hp = fl_allocate_fast(size);
   if (__builtin_expect(hp == nullptr, 0)) hp = allocate_from_new_chunk(size);
   color_t color = (gc_phase == Phase_mark || hp >= gc_sweep_hp) ? Color_black : Color_white;
