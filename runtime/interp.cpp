@@ -933,6 +933,8 @@ lbl_TAKE_ARG_TAKE_ARG:
   Local_then(n, DIV_INT) Local_then(n, MOD_INT)
   Local_jumps(_, 0) Local_jumps(_, 1) Local_jumps(_, 2)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
+  Local_then(0, MAKE_BLOCK_1) Local_then(1, MAKE_BLOCK_1)
+  Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
 #undef Local_arithmetic
 #undef Local_jumps
 #undef Local_then
