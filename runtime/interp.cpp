@@ -20,6 +20,7 @@
 #include "quicken.h"
 #include "raise_point.h"
 #include "signals.h"
+#include "startup.h"
 #include "stacks.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
@@ -108,10 +109,16 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   uint32_t cached;
   value *asp, *rsp;
 
-  /* Opcodes 0..122, then the fused instructions; the other entries (and the
-   * fused ones, unless the loaded program was rewritten to use them) lead
-   * to the fatal error, filled in on the first entry. */
-  static void *jumptable[256] = {
+  /* Two dispatch tables. Both hold opcodes 0..122 and lead every opcode
+   * beyond the fused ones to the fatal error. In `fused_table` the fused
+   * opcodes go straight to their handlers; in `checked_table` they go
+   * through a check that the instruction lies in the program's own code,
+   * the only code rewritten at load time (elsewhere such a byte is a bad
+   * opcode). An activation entered in the program's code, the usual case,
+   * dispatches through the first; one entered elsewhere (start_interp,
+   * callbacks) through the second. Unless the program was rewritten, both
+   * refuse the fused opcodes. Filled in on the first entry. */
+  static void *fused_table[256] = {
 #define Label_address(name, operands) &&lbl_##name,
     OPCODES(Label_address)
 #undef Label_address
@@ -120,12 +127,18 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #undef Fused_address
     &&lbl_PRIM_CALL_2_COMPARE,
   };
-  static bool jumptable_complete = false;
-  if (!jumptable_complete) {
-    for (int op = Opcode_count; op < 256; op++)
-      if (op >= Fused_end || !fused_code_loaded) jumptable[op] = &&lbl_bad_opcode;
-    jumptable_complete = true;
+  static void *checked_table[256];
+  static bool tables_complete = false;
+  if (!tables_complete) {
+    for (int op = 0; op < 256; op++) {
+      if (op >= Fused_end || (op >= Opcode_count && !fused_code_loaded))
+        fused_table[op] = &&lbl_bad_opcode;
+      checked_table[op] = op >= Opcode_count && op < Fused_end ? &&lbl_check_fused : fused_table[op];
+    }
+    tables_complete = true;
   }
+  void *const *const jumptable =
+    (size_t)(code - start_code) < code_size ? fused_table : checked_table;
 
 #define Next goto *jumptable[*pc++]
 
@@ -940,6 +953,9 @@ lbl_TAKE_ARG_TAKE_ARG:
 #undef Local_then
 #undef Then
 
+lbl_check_fused:
+  if ((size_t)(pc - 1 - start_code) < code_size) goto *fused_table[pc[-1]];
+  goto lbl_bad_opcode;
 lbl_bad_opcode:
   bad_opcode("opcode (above 122)");
 

@@ -6,9 +6,12 @@
  * second instruction's bytes stay as they were. The fused handler does the
  * work of both and continues after the second, so a jump to either
  * instruction still finds what it expects, and every offset, length and code
- * address is unchanged. Only code that parses as a whole, instruction by
- * instruction, is rewritten; otherwise the fused opcodes stay unused and
- * every opcode above 122 stops the program, as it would without the pass.
+ * address is unchanged. Only the program's code is rewritten, and only when
+ * it parses as a whole, instruction by instruction; otherwise the fused
+ * opcodes stay unused and every opcode above 122 stops the program, as it
+ * would without the pass. In code loaded at run time (start_interp) they
+ * are bad opcodes too: the interpreter checks where a fused instruction
+ * lies before it runs one there.
  *
  * FUSED(name, first, second) */
 #ifndef VESK_QUICKEN_H
