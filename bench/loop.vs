@@ -66,7 +66,5 @@ step:
     GET_LOCAL_2
     PUSH                 ; n
     GET_LOCAL_3
-    INC_INT
-    PUSH                 ; i + 1
-    GLOBAL_GET 21
-    TAIL_CALL
+    INC_INT              ; i + 1
+    PUSH_TAIL_CALL_GLOBAL 21 ; loop (i + 1) n (acc + (r*r) mod 7)
