@@ -125,6 +125,9 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Fused_address(name, first, second) &&lbl_##name,
     FUSED_OPCODES(Fused_address)
 #undef Fused_address
+#define Triple_address(name, first, second, third) &&lbl_##name,
+    FUSED_TRIPLES(Triple_address)
+#undef Triple_address
     &&lbl_PRIM_CALL_2_COMPARE,
   };
   static void *checked_table[256];
@@ -944,10 +947,22 @@ lbl_TAKE_ARG_TAKE_ARG:
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)       \
   Local_then(n, DIV_INT) Local_then(n, MOD_INT)
-  Local_jumps(_, 0) Local_jumps(_, 1) Local_jumps(_, 2)
+  Local_jumps(_, 0) Local_jumps(_, 1) Local_jumps(_, 2) Local_jumps(_, 3)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
   Local_then(0, MAKE_BLOCK_1) Local_then(1, MAKE_BLOCK_1)
   Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
+  /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
+   * operand and the third opcode. */
+lbl_PUSH_GLOBAL_GET_VECTOR_GET:
+  *--asp = acc;
+  acc = Field(global_data, read_u16(pc + 1));
+  pc += 4;
+  goto lbl_VECTOR_GET;
+lbl_PUSH_GLOBAL_GET_VECTOR_SET:
+  *--asp = acc;
+  acc = Field(global_data, read_u16(pc + 1));
+  pc += 4;
+  goto lbl_VECTOR_SET;
 #undef Local_arithmetic
 #undef Local_jumps
 #undef Local_then

@@ -35,6 +35,15 @@ static int fused_opcode(int first, int second)
   return -1;
 }
 
+static int fused_triple(int first, int second, int third)
+{
+#define Match(name, a, b, c) \
+  if (first == a && second == b && third == c) return name;
+  FUSED_TRIPLES(Match)
+#undef Match
+  return -1;
+}
+
 int quicken(unsigned char *code, size_t size)
 {
   const unsigned char *end = code + size;
@@ -44,9 +53,10 @@ int quicken(unsigned char *code, size_t size)
     p += length;
   }
   /* Each instruction's own opcode is read before the next one may rewrite
-   * it, so pairs are always judged on the original opcodes. */
-  int first = -1;
-  unsigned char *first_at = nullptr;
+   * it, so pairs are always judged on the original opcodes; the two
+   * instructions before the current one are remembered for the triples. */
+  int first = -1, before_first = -1;
+  unsigned char *first_at = nullptr, *before_first_at = nullptr;
   for (unsigned char *p = code; p < end;) {
     int op = *p;
     size_t length = instruction_length(p, end);
@@ -54,10 +64,16 @@ int quicken(unsigned char *code, size_t size)
       int fused = fused_opcode(first, op);
       if (fused >= 0) *first_at = (unsigned char)fused;
     }
+    if (before_first_at != nullptr) {
+      int fused = fused_triple(before_first, first, op);
+      if (fused >= 0) *before_first_at = (unsigned char)fused;
+    }
     /* The table a stand-alone executable brings keeps compare at 0, but
      * only the real compare may be specialised. */
     if (op == PRIM_CALL_2 && p[1] == 0 && p[2] == 0 && cprim[0] == (c_primitive)(void (*)(void))compare)
       *p = PRIM_CALL_2_COMPARE;
+    before_first = first;
+    before_first_at = first_at;
     first = op;
     first_at = p;
     p += length;

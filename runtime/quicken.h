@@ -61,7 +61,7 @@
   FUSED(INC_INT_PUSH_TAIL_CALL_GLOBAL, INC_INT, PUSH_TAIL_CALL_GLOBAL) \
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
-  LOCAL_JUMPS(FUSED, 0) LOCAL_JUMPS(FUSED, 1) LOCAL_JUMPS(FUSED, 2)     \
+  LOCAL_JUMPS(FUSED, 0) LOCAL_JUMPS(FUSED, 1) LOCAL_JUMPS(FUSED, 2) LOCAL_JUMPS(FUSED, 3) \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1) LOCAL_ARITHMETIC(FUSED, 2)     \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_1, GET_LOCAL_1, MAKE_BLOCK_1) \
@@ -86,15 +86,24 @@
   FUSED(GET_LOCAL_##n##_JUMP_IF_LE, GET_LOCAL_##n, JUMP_IF_LE)         \
   FUSED(GET_LOCAL_##n##_JUMP_IF_GE, GET_LOCAL_##n, JUMP_IF_GE)
 
-/* Besides the pairs, one instruction is specialised: PRIM_CALL_2 of the
- * polymorphic compare (primitive 0), whose handler compares two integers
- * itself and calls the primitive for everything else. */
+/* Triples, rewritten over the pair their first two would make:
+ * FUSED_TRIPLE(name, first, second, third). */
+#define FUSED_TRIPLES(FUSED_TRIPLE)                                              \
+  FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_GET, PUSH, GLOBAL_GET, VECTOR_GET)         \
+  FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_SET, PUSH, GLOBAL_GET, VECTOR_SET)
+
+/* Besides the pairs and triples, one instruction is specialised: PRIM_CALL_2
+ * of the polymorphic compare (primitive 0), whose handler compares two
+ * integers itself and calls the primitive for everything else. */
 
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
 #define Vesk_fused_enum(name, first, second) name,
   FUSED_OPCODES(Vesk_fused_enum)
 #undef Vesk_fused_enum
+#define Vesk_triple_enum(name, first, second, third) name,
+  FUSED_TRIPLES(Vesk_triple_enum)
+#undef Vesk_triple_enum
   PRIM_CALL_2_COMPARE,
   Fused_end
 };

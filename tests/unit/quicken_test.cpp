@@ -22,6 +22,17 @@ TEST(Quicken, RewritesOnlyTheFirstOpcodeOfAPair)
   EXPECT_EQ(code[5], HALT);
 }
 
+TEST(Quicken, TriplesOverrideThePairOfTheirFirstTwo)
+{
+  // PUSH; GLOBAL_GET 19; VECTOR_GET; HALT
+  std::vector<unsigned char> code = {PUSH, GLOBAL_GET, 19, 0, VECTOR_GET, HALT};
+  ASSERT_TRUE(quicken(code.data(), code.size()));
+  EXPECT_EQ(code[0], PUSH_GLOBAL_GET_VECTOR_GET);
+  EXPECT_EQ(code[1], GLOBAL_GET_VECTOR_GET);  // a jump to it still finds its pair
+  EXPECT_EQ(code[2], 19);
+  EXPECT_EQ(code[4], VECTOR_GET);
+}
+
 TEST(Quicken, LeavesCodeThatDoesNotParseAlone)
 {
   struct {
