@@ -358,36 +358,37 @@ lbl_MAKE_CLOSURE: {
   pc += 2;
   Next;
 }
+  /* Entering a closure with its first argument, the top of the argument
+   * stack, as the only cached local; then the stack check and the poll. */
+#define Enter_closure()                                                      \
+  do {                                                                       \
+    *--rsp = *asp++;                                                         \
+    cached = 1;                                                              \
+    pc = Code_ptr(Code_val(acc));                                            \
+    env = Env_val(acc);                                                      \
+    Check_stacks();                                                          \
+    Poll();                                                                  \
+    Next;                                                                    \
+  } while (0)
+  /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: push acc, take the global. */
+#define Push_and_take_global()                                               \
+  (*--asp = acc, acc = Field(global_data, read_u16(pc)), pc += 2)
 lbl_PUSH_CALL_GLOBAL:
-  *--asp = acc;
-  acc = Field(global_data, read_u16(pc));
-  pc += 2;
+  Push_and_take_global();
   goto call;
 lbl_CALL:
 call:
   Push_return_frame(pc);
-  *--rsp = *asp++;
-  cached = 1;
-  pc = Code_ptr(Code_val(acc));
-  env = Env_val(acc);
-  Check_stacks();
-  Poll();
-  Next;
+  Enter_closure();
 lbl_PUSH_TAIL_CALL_GLOBAL:
-  *--asp = acc;
-  acc = Field(global_data, read_u16(pc));
-  pc += 2;
+  Push_and_take_global();
   goto tail_call;
 lbl_TAIL_CALL:
 tail_call:
   rsp += cached;
-  *--rsp = *asp++;
-  cached = 1;
-  pc = Code_ptr(Code_val(acc));
-  env = Env_val(acc);
-  Check_stacks();
-  Poll();
-  Next;
+  Enter_closure();
+#undef Push_and_take_global
+#undef Enter_closure
 lbl_RETURN:
   if (*asp != 0) goto tail_call; /* over-application: acc is a function */
   rsp += cached;
