@@ -74,6 +74,10 @@ static void check_field(value *field, int in_major)
   if (!Is_in_heap(v)) return;
   if (!is_block_start(v)) fault("field points inside a block", field);
   else if (Color_val(v) == Color_blue) fault("field points to a free block", field);
+  /* While sweeping, a white block not swept yet is garbage that marking did
+   * not reach: a live block must not lead to it. */
+  else if (gc_phase == Phase_sweep && Hp_val(v) >= gc_sweep_hp && Color_val(v) == Color_white)
+    fault("field points to garbage not swept yet", field);
 }
 
 static unsigned char *young_starts;

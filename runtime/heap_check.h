@@ -16,7 +16,8 @@ extern int heap_check_enabled;
  *   - the free list is in increasing address order, holds only blue blocks,
  *     and holds every blue block;
  *   - every field of a live scanned block is an integer, an atom, the start
- *     of a live block, or an address outside both heaps;
+ *     of a live block, or an address outside both heaps (while sweeping, not
+ *     a white block the sweep has not reached, which is garbage);
  *   - every major-heap field that points into the minor heap is listed in
  *     the ref table. */
 int heap_check(void);
