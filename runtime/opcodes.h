@@ -159,6 +159,37 @@ enum operand_kind {
 
 static_assert(Opcode_count == 123, "the instruction set has 123 opcodes");
 
+/* The operand kind of an opcode (0 .. Opcode_count - 1). */
+static inline enum operand_kind opcode_operands(unsigned op)
+{
+  static const unsigned char kinds[Opcode_count] = {
+#define Vesk_opcode_kind(name, operands) Opnd_##operands,
+    OPCODES(Vesk_opcode_kind)
+#undef Vesk_opcode_kind
+  };
+  return (enum operand_kind)kinds[op];
+}
+
+/* Bytes of the operands of an instruction of this kind, the opcode byte not
+ * counted; for TABLE, of a table of `entries` entries. */
+static inline unsigned operand_bytes(enum operand_kind kind, unsigned entries = 0)
+{
+  switch (kind) {
+  case Opnd_NONE: return 0;
+  case Opnd_U8: return 1;
+  case Opnd_S16:
+  case Opnd_U16:
+  case Opnd_PRIM:
+  case Opnd_OFS: return 2;
+  case Opnd_U8_OFS:
+  case Opnd_U8_PRIM: return 3;
+  case Opnd_OFS_OFS:
+  case Opnd_U32: return 4;
+  case Opnd_TABLE: return 1 + 2 * entries;
+  }
+  return 0;
+}
+
 /* Sub-operations of FLOAT_OP: 0..5. */
 #define Float_op_count 6
 

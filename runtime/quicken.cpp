@@ -12,17 +12,10 @@ int fused_code_loaded = 0;
  * valid instruction lying wholly before end. */
 static size_t instruction_length(const unsigned char *p, const unsigned char *end)
 {
-  /* In the order of enum operand_kind; a table's entries come on top. */
-  static const unsigned char operand_bytes[] = {0, 1, 2, 2, 2, 2, 4, 3, 3, 4, 1};
-  static_assert(Opnd_TABLE == 10, "operand kinds in the order of operand_bytes");
-  static const unsigned char kinds[Opcode_count] = {
-#define Kind(name, operands) Opnd_##operands,
-    OPCODES(Kind)
-#undef Kind
-  };
   if (*p >= Opcode_count) return 0;
-  size_t length = 1 + operand_bytes[kinds[*p]];
-  if (kinds[*p] == Opnd_TABLE && p + 1 < end) length += 2 * (size_t)p[1];
+  enum operand_kind kind = opcode_operands(*p);
+  unsigned entries = kind == Opnd_TABLE && p + 1 < end ? p[1] : 0;
+  size_t length = 1 + operand_bytes(kind, entries);
   return p + length <= end ? length : 0;
 }
 

@@ -17,24 +17,6 @@ std::optional<int> find_opcode(std::string_view name)
   return std::nullopt;
 }
 
-unsigned operand_bytes(operand_kind kind, unsigned entries)
-{
-  switch (kind) {
-  case Opnd_NONE: return 0;
-  case Opnd_U8: return 1;
-  case Opnd_S16:
-  case Opnd_U16:
-  case Opnd_PRIM:
-  case Opnd_OFS: return 2;
-  case Opnd_U8_OFS:
-  case Opnd_U8_PRIM: return 3;
-  case Opnd_OFS_OFS:
-  case Opnd_U32: return 4;
-  case Opnd_TABLE: return 1 + 2 * entries;
-  }
-  return 0;
-}
-
 // The arity column of PRIMITIVES is a number or the word ANY.
 enum {
   Arity_1 = 1, Arity_2, Arity_3, Arity_4, Arity_5, Arity_6, Arity_7, Arity_8, Arity_9,

@@ -26,9 +26,8 @@ extern const opcode_info opcode_table[Opcode_count];
 // The opcode of an instruction name, spelled exactly as in the list.
 std::optional<int> find_opcode(std::string_view name);
 
-// Bytes of the operands of an instruction of this kind, the opcode byte not
-// counted; for TABLE, of a table of `entries` entries.
-unsigned operand_bytes(operand_kind kind, unsigned entries = 0);
+// operand_bytes(kind, entries), the bytes of an instruction's operands,
+// comes with the list in opcodes.h.
 
 // Arity of a primitive: 1..5 (arguments as parameters), 6..9 (an argument
 // array), or Any_arity for the graphics entry points.
