@@ -149,6 +149,31 @@ static void load_global_data(int fd)
   close_in(channel);
 }
 
+/* Both heaps, the stacks, the atoms and the interpreter's code sequences,
+ * in the arena; may raise out of memory. */
+static void create_runtime(int32_t minor_words, uint32_t increment_words, int32_t percent_free,
+                           int verbose)
+{
+  init_gc(minor_words, increment_words, percent_free, verbose);
+  init_stacks();
+  init_atoms();
+  init_interp();
+}
+
+void start_embedded_runtime(int32_t minor_words, uint32_t increment_words, int32_t percent_free,
+                            int verbose)
+{
+  static bool started = false;
+  if (started) return;
+  started = true;
+  arena_init(0);
+  struct longjmp_buffer start_point;
+  if (sigsetjmp(start_point.buf, 0)) fatal_error("Fatal error: the run-time could not start.\n");
+  external_raise = &start_point;
+  create_runtime(minor_words, increment_words, percent_free, verbose);
+  external_raise = nullptr;
+}
+
 int veskrun_main(int argc, char **argv)
 {
   if (expand_diversions(&argc, &argv) == -1) exit(2);
@@ -196,10 +221,7 @@ int veskrun_main(int argc, char **argv)
   }
   external_raise = &outermost;
 
-  init_gc(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
-  init_stacks();
-  init_atoms();
-  init_interp();
+  create_runtime(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
   load_code(fd, &trailer);
   fused_code_loaded = quicken(start_code, code_size);
   load_global_data(fd);

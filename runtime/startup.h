@@ -47,4 +47,11 @@ void load_code(int fd, const struct bytecode_trailer *trailer);
 /* The whole start-up; returns only through exit. */
 int veskrun_main(int argc, char **argv);
 
+/* The run-time without a program, for the programs that embed it (the
+ * assembler and disassembler, tests, fuzz targets): the arena, both heaps
+ * with these settings, the stacks, the atoms and the interpreter. Creates
+ * them on the first call only; an exception meanwhile is fatal. */
+void start_embedded_runtime(int32_t minor_words, uint32_t increment_words, int32_t percent_free,
+                            int verbose);
+
 #endif

@@ -28,14 +28,7 @@ static struct channel *input_channel;
 
 static void start_runtime(void)
 {
-  arena_init(0);
-  init_atoms();
-  struct longjmp_buffer start_point;
-  if (sigsetjmp(start_point.buf, 0)) fatal_error("fuzz set-up raised\n");
-  external_raise = &start_point;
-  init_gc(Default_minor_words, Default_increment_words, Default_percent_free, 0);
-  init_stacks();
-  external_raise = nullptr;
+  start_embedded_runtime(Default_minor_words, Default_increment_words, Default_percent_free, 0);
   input_file = memfd_create("intern_input", 0);
   output_file = memfd_create("intern_output", 0);
   if (input_file < 0 || output_file < 0) abort();

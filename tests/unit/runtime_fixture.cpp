@@ -10,20 +10,9 @@
 #include "startup.h"
 #include "vesk/prims.h"
 
-static bool started = false;
-
 void start_runtime(const runtime_settings &s)
 {
-  if (started) return;
-  started = true;
-  arena_init(0);
-  init_atoms();
-  struct longjmp_buffer start_point;
-  if (sigsetjmp(start_point.buf, 0)) fatal_error("test set-up raised\n");
-  external_raise = &start_point;
-  init_gc(s.minor_words, s.increment_words, s.percent_free, s.verbose);
-  init_stacks();
-  external_raise = nullptr;
+  start_embedded_runtime(s.minor_words, s.increment_words, s.percent_free, s.verbose);
 }
 
 bool raises(const std::function<void()> &body, value *exn)

@@ -29,17 +29,8 @@ namespace {
 // The arena, the atoms, both heaps and the stacks, once per process.
 void start_runtime()
 {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  arena_init(0);
-  init_atoms();
-  struct longjmp_buffer start_point;
-  if (sigsetjmp(start_point.buf, 0)) fatal_error("Fatal error: the run-time could not start.\n");
-  external_raise = &start_point;
-  init_gc(Default_minor_words, Default_increment_words, Default_percent_free, Default_verbose);
-  init_stacks();
-  external_raise = nullptr;
+  start_embedded_runtime(Default_minor_words, Default_increment_words, Default_percent_free,
+                         Default_verbose);
 }
 
 // The text of an exception raised by the run-time.
