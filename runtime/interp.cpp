@@ -761,24 +761,25 @@ lbl_SUB_INT:
 lbl_MUL_INT:
   acc = (value)(int32_t)((int32_t)acc >> 1) * (*asp++ - 1) + 1;
   Next;
-lbl_DIV_INT: {
-  int32_t divisor = (int32_t)(*asp++ - 1);
-  if (divisor == 0) {
-    acc = Atom_local(Zero_divide_exn);
-    goto raise;
+  /* The divisor word less one, popped; zero raises the division by zero
+   * (the divisor is already popped, as RAISE expects). */
+#define Pop_divisor(divisor)                                                 \
+  int32_t divisor = (int32_t)(*asp++ - 1);                                   \
+  if (divisor == 0) {                                                        \
+    acc = Atom_local(Zero_divide_exn);                                       \
+    goto raise;                                                              \
   }
+lbl_DIV_INT: {
+  Pop_divisor(divisor);
   acc = 2 * (value)((int32_t)(acc - 1) / divisor) + 1;
   Next;
 }
 lbl_MOD_INT: {
-  int32_t divisor = (int32_t)(*asp++ - 1);
-  if (divisor == 0) {
-    acc = Atom_local(Zero_divide_exn);
-    goto raise;
-  }
+  Pop_divisor(divisor);
   acc = (value)((int32_t)(acc - 1) % divisor) + 1;
   Next;
 }
+#undef Pop_divisor
 lbl_AND_INT:
   acc &= *asp++;
   Next;

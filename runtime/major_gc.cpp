@@ -411,26 +411,26 @@ void report_gc_stats(void)
           cycle_pauses.count, cycle_pauses.longest_ns / 1000, cycle_pauses.work_of_longest);
 }
 
-void major_collection_slice(void)
+/* Runs a step of the collector, timed into r when the statistics are on. */
+static void run_timed(long (*step)(void), pause_record *r)
 {
   if (__builtin_expect(gc_stats_enabled, 0)) {
     long start = monotonic_ns();
-    long work = run_major_slice();
-    record_pause(&slice_pauses, start, work);
+    long work = step();
+    record_pause(r, start, work);
   } else {
-    run_major_slice();
+    step();
   }
+}
+
+void major_collection_slice(void)
+{
+  run_timed(run_major_slice, &slice_pauses);
   heap_check_after("major slice");
 }
 
 void finish_major_cycle(void)
 {
-  if (__builtin_expect(gc_stats_enabled, 0)) {
-    long start = monotonic_ns();
-    long work = run_finish_major_cycle();
-    record_pause(&cycle_pauses, start, work);
-  } else {
-    run_finish_major_cycle();
-  }
+  run_timed(run_finish_major_cycle, &cycle_pauses);
   heap_check_after("major cycle");
 }
