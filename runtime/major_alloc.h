@@ -1,12 +1,16 @@
 /* Allocation in the major heap, inline: the promotion loop of the minor
- * collector allocates every copy here, and alloc_shr (memory.cpp) is this
- * same function out of line for everyone else.
+ * collector allocates every copy here, and alloc_shr (memory.cpp) calls it
+ * for everyone else.
  *
  * The block comes from the free list, the heap growing by a chunk when the
  * list cannot serve it; its colour follows the collector's phase: black
  * while marking, and while sweeping black at or beyond the sweep pointer
- * (not swept yet) and white before it (already swept). The fields are not
- * initialised. Never collects; raises out of memory. */
+ * (not swept yet) and white before it (already swept). The caller passes
+ * that boundary, black_allocation_start(), which only a slice moves, so
+ * that promotion reads it once per collection. allocated_words grows by
+ * the block's words; asking for a major slice when they exceed a quarter of
+ * the minor heap is the caller's part. The fields are not initialised.
+ * Never collects; raises out of memory. */
 #ifndef VESK_MAJOR_ALLOC_H
 #define VESK_MAJOR_ALLOC_H
 
@@ -20,15 +24,19 @@
 /* Takes a block from a new chunk when the free list has none large enough. */
 value *allocate_from_new_chunk(mlsize_t size);
 
-static inline value allocate_in_major_heap(mlsize_t size, tag_t tag)
+/* Blocks at or beyond this header address are allocated black. */
+static inline const value *black_allocation_start(void)
+{
+  return gc_phase == Phase_mark ? nullptr : gc_sweep_hp;
+}
+
+static inline value allocate_in_major_heap(mlsize_t size, tag_t tag, const value *black_from)
 {
   vesk_assert(size >= 1 && size <= Max_block_size);
   value *hp = fl_allocate_fast(size);
   if (__builtin_expect(hp == nullptr, 0)) hp = allocate_from_new_chunk(size);
-  color_t color = (gc_phase == Phase_mark || hp >= gc_sweep_hp) ? Color_black : Color_white;
-  *hp = Make_header(size, color, tag);
+  *hp = Make_header(size, hp >= black_from ? Color_black : Color_white, tag);
   allocated_words += size + 1;
-  if (allocated_words > minor_heap_size / 4) urge_major_slice();
   return Val_hp(hp);
 }
 

@@ -180,21 +180,26 @@ static inline struct heap_extent current_heap_extent(void)
   return e;
 }
 
-/* Inlined into the marking loop, which calls it for every field it scans;
- * darken is the same for the write barrier. */
-static inline void darken_in(value v, struct heap_extent e)
+/* Inlined into the marking loop, which calls it for every field it scans
+ * with the gray stack's top in a local (*top); darken is the same for the
+ * write barrier, on the global top. */
+static inline void darken_in(value v, struct heap_extent e, value **top)
 {
   uint32_t off = v - e.start;
   if (Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white) {
     Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
-    *gray_vals_cur++ = v;
-    if (__builtin_expect(gray_vals_cur >= gray_vals_end, 0)) realloc_gray_vals();
+    *(*top)++ = v;
+    if (__builtin_expect(*top >= gray_vals_end, 0)) {
+      gray_vals_cur = *top;
+      realloc_gray_vals();
+      *top = gray_vals_cur;
+    }
   }
 }
 
 void darken(value v)
 {
-  darken_in(v, current_heap_extent());
+  darken_in(v, current_heap_extent(), &gray_vals_cur);
 }
 
 void darken_root(value *slot, value v)
@@ -222,16 +227,20 @@ static void start_sweep(void)
 long mark_slice(long work)
 {
   const struct heap_extent heap = current_heap_extent();
+  value *top = gray_vals_cur;
   while (work > 0) {
-    if (gray_vals_cur > gray_vals) {
-      value v = *--gray_vals_cur;
+    if (top > gray_vals) {
+      value v = *--top;
       header_t hd = Hd_val(v);
       Hd_val(v) = With_color_hd(hd, Color_black);
       mlsize_t size = Size_hd(hd);
       if (Tag_hd(hd) < No_scan_tag)
-        for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap);
+        for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap, &top);
       work -= size + 1;
-    } else if (markhp != nullptr) {
+      continue;
+    }
+    gray_vals_cur = top;
+    if (markhp != nullptr) {
       if ((char *)markhp >= limit) {
         chunk = Chunk_ptr(Chunk_next(chunk));
         if (chunk == nullptr) {
@@ -253,7 +262,9 @@ long mark_slice(long work)
       start_sweep();
       return work;
     }
+    top = gray_vals_cur;
   }
+  gray_vals_cur = top;
   return work;
 }
 
@@ -299,20 +310,18 @@ long sweep_slice(long work)
       header_t hd = *hp;
       mlsize_t words = Size_hd(hd) + 1;
       work -= words;
-      switch (Color_hd(hd)) {
-      case Color_white:
+      /* Gray and black have the low colour bit; no gray block is left
+       * once marking ends, and live blocks are the most frequent. */
+      if (hd & Color_gray) {
+        *hp = With_color_hd(hd, Color_white);
+        hp += words;
+      } else if (Color_hd(hd) == Color_white) {
         if (Tag_hd(hd) == Final_tag) call_final_routine(Val_hp(hp));
         hp = fl_merge_block(Val_hp(hp));
         if (Ptr_val(fl_merge) + Size_val(fl_merge) == hp) hp = sweep_dead_run(hp, end, &work);
-        break;
-      case Color_blue:
+      } else {
         fl_merge = Val_hp(hp);
         hp += words;
-        break;
-      default:
-        *hp = With_color_hd(hd, Color_white);
-        hp += words;
-        break;
       }
     } else {
       chunk = Chunk_ptr(Chunk_next(chunk));
@@ -380,6 +389,7 @@ int gc_stats_enabled = 0;
 
 struct pause_record {
   unsigned long count;
+  long total_ns;
   long longest_ns;
   long work_of_longest;
 };
@@ -396,6 +406,7 @@ static void record_pause(pause_record *r, long start_ns, long work)
 {
   long ns = monotonic_ns() - start_ns;
   r->count++;
+  r->total_ns += ns;
   if (ns > r->longest_ns) {
     r->longest_ns = ns;
     r->work_of_longest = work;
@@ -405,10 +416,11 @@ static void record_pause(pause_record *r, long start_ns, long work)
 void report_gc_stats(void)
 {
   fprintf(stderr,
-          "gc stats: %lu slices, longest %ld us (%ld words); "
-          "%lu cycles completed at once, longest %ld us (%ld words)\n",
-          slice_pauses.count, slice_pauses.longest_ns / 1000, slice_pauses.work_of_longest,
-          cycle_pauses.count, cycle_pauses.longest_ns / 1000, cycle_pauses.work_of_longest);
+          "gc stats: %lu slices, %ld us in all, longest %ld us (%ld words); "
+          "%lu cycles completed at once, %ld us in all, longest %ld us (%ld words)\n",
+          slice_pauses.count, slice_pauses.total_ns / 1000, slice_pauses.longest_ns / 1000,
+          slice_pauses.work_of_longest, cycle_pauses.count, cycle_pauses.total_ns / 1000,
+          cycle_pauses.longest_ns / 1000, cycle_pauses.work_of_longest);
 }
 
 /* Runs a step of the collector, timed into r when the statistics are on. */

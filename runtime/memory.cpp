@@ -34,7 +34,9 @@ value *allocate_from_new_chunk(mlsize_t size)
 
 value alloc_shr(mlsize_t size, tag_t tag)
 {
-  return allocate_in_major_heap(size, tag);
+  value block = allocate_in_major_heap(size, tag, black_allocation_start());
+  if (allocated_words > minor_heap_size / 4) urge_major_slice();
+  return block;
 }
 
 /* Finalisation routines, by index: a value never holds a host function

@@ -87,13 +87,17 @@ static void push_task(value *slot, value v)
   task_count++;
 }
 
-/* Promotes one value; the fields it defers are left on the task stack. */
-static inline __attribute__((always_inline)) void oldify_one(value *slot, value v)
+/* Promotes one value; the fields it defers are left on the task stack.
+ * Copies below black_from are white (see major_alloc.h). */
+static inline __attribute__((always_inline)) void oldify_one(value *slot, value v,
+                                                             const value *black_from)
 {
-  /* The minor heap's bounds in locals: the stores below could otherwise
-   * alias them and force a reload at every test. */
-  const char *const low = young_start, *const high = young_end;
-#define Young(w) ((const char *)Ptr_val(w) > low && (const char *)Ptr_val(w) < high)
+  /* The minor heap's extent in locals: the stores below could otherwise
+   * alias it and force a reload at every test. A young value lies strictly
+   * between its bounds: one unsigned compare tests both. */
+  const char *const low = young_start;
+  const uintptr_t inside = (uintptr_t)(young_end - young_start) - 1;
+#define Young(w) ((uintptr_t)((const char *)Ptr_val(w) - low) - 1 < inside)
   for (;;) {
     if (Is_int(v) || !Young(v)) {
       *slot = v;
@@ -106,7 +110,7 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     }
     mlsize_t size = Size_hd(hd);
     tag_t tag = Tag_hd(hd);
-    value copy = allocate_in_major_heap(size, tag);
+    value copy = allocate_in_major_heap(size, tag, black_from);
     if (tag >= No_scan_tag) {
       for (mlsize_t i = 0; i < size; i++) Field(copy, i) = Field(v, i);
       Hd_val(v) = With_color_hd(hd, Color_blue);
@@ -144,12 +148,16 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
 }
 #undef Young
 
+/* Only minor_collection promotes, and the major slice that ends it is what
+ * asking for one would bring: the copies never ask (alloc_shr does). No
+ * slice runs during promotion, so the boundary of black allocation stays. */
 void oldify(value *slot, value v)
 {
-  oldify_one(slot, v);
+  const value *black_from = black_allocation_start();
+  oldify_one(slot, v, black_from);
   while (task_count > 0) {
     oldify_task t = tasks[--task_count];
-    oldify_one(t.slot, t.v);
+    oldify_one(t.slot, t.v, black_from);
   }
 }
 
