@@ -128,6 +128,9 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Triple_address(name, first, second, third) &&lbl_##name,
     FUSED_TRIPLES(Triple_address)
 #undef Triple_address
+#define Quad_address(name, first, second, third, fourth) &&lbl_##name,
+    FUSED_QUADS(Quad_address)
+#undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE,
   };
   static void *checked_table[256];
@@ -580,17 +583,27 @@ lbl_MAKE_BLOCK: {
   acc = block;
   Next;
 }
+  /* MAKE_BLOCK_n, and the same followed by RETURN (fused). */
 #define Make_block_n(n)                                                      \
-  lbl_MAKE_BLOCK_##n : {                                                     \
+  do {                                                                       \
     value block;                                                             \
     tag_t tag = *pc++;                                                       \
     Alloc_small(block, n, tag);                                              \
     Field(block, 0) = acc;                                                   \
     for (int i = 1; i < n; i++) Field(block, i) = *asp++;                    \
     acc = block;                                                             \
-    Next;                                                                    \
-  }
-  Make_block_n(1) Make_block_n(2) Make_block_n(3) Make_block_n(4)
+  } while (0)
+#define Make_block_handlers(n)                                               \
+  lbl_MAKE_BLOCK_##n : Make_block_n(n);                                      \
+  Next;                                                                      \
+  lbl_MAKE_BLOCK_##n##_RETURN : Make_block_n(n);                             \
+  pc += 1;                                                                   \
+  goto lbl_RETURN;
+  Make_block_handlers(1) Make_block_handlers(2) Make_block_handlers(3)
+lbl_MAKE_BLOCK_4:
+  Make_block_n(4);
+  Next;
+#undef Make_block_handlers
 #undef Make_block_n
 lbl_TAG_OF:
   acc = Val_int(Tag_val(acc));
@@ -742,7 +755,22 @@ lbl_NOT:
   acc = Bool_local(Tag_val(acc) == 0);
   Next;
 
-  /* Integers: the word of n is 2n+1; word arithmetic wraps at 32 bits. */
+  /* Integers: the word of n is 2n+1; word arithmetic wraps at 32 bits. The
+   * binary operations, on acc and the popped word b, also serve the fused
+   * instructions that push their result. */
+#define Add_words(b) (acc + (b) - 1)
+#define Sub_words(b) (acc - (b) + 1)
+#define Mul_words(b) ((value)(int32_t)((int32_t)acc >> 1) * ((b) - 1) + 1)
+  /* The divisor word less one, popped; zero raises the division by zero
+   * (the divisor is already popped, as RAISE expects). */
+#define Pop_divisor(divisor)                                                 \
+  int32_t divisor = (int32_t)(*asp++ - 1);                                   \
+  if (divisor == 0) {                                                        \
+    acc = Atom_local(Zero_divide_exn);                                       \
+    goto raise;                                                              \
+  }
+#define Div_words(divisor) (2 * (value)((int32_t)(acc - 1) / (divisor)) + 1)
+#define Mod_words(divisor) ((value)((int32_t)(acc - 1) % (divisor)) + 1)
 lbl_NEG_INT:
   acc = 2 - acc;
   Next;
@@ -753,33 +781,55 @@ lbl_DEC_INT:
   acc -= 2;
   Next;
 lbl_ADD_INT:
-  acc = acc + *asp++ - 1;
+  acc = Add_words(*asp++);
   Next;
 lbl_SUB_INT:
-  acc = acc - *asp++ + 1;
+  acc = Sub_words(*asp++);
   Next;
 lbl_MUL_INT:
-  acc = (value)(int32_t)((int32_t)acc >> 1) * (*asp++ - 1) + 1;
+  acc = Mul_words(*asp++);
   Next;
-  /* The divisor word less one, popped; zero raises the division by zero
-   * (the divisor is already popped, as RAISE expects). */
-#define Pop_divisor(divisor)                                                 \
-  int32_t divisor = (int32_t)(*asp++ - 1);                                   \
-  if (divisor == 0) {                                                        \
-    acc = Atom_local(Zero_divide_exn);                                       \
-    goto raise;                                                              \
-  }
 lbl_DIV_INT: {
   Pop_divisor(divisor);
-  acc = 2 * (value)((int32_t)(acc - 1) / divisor) + 1;
+  acc = Div_words(divisor);
   Next;
 }
 lbl_MOD_INT: {
   Pop_divisor(divisor);
-  acc = (value)((int32_t)(acc - 1) % divisor) + 1;
+  acc = Mod_words(divisor);
   Next;
 }
+  /* The same, then PUSH: the popped word's slot takes the result. */
+lbl_ADD_INT_PUSH:
+  asp[0] = acc = Add_words(asp[0]);
+  pc += 1;
+  Next;
+lbl_SUB_INT_PUSH:
+  asp[0] = acc = Sub_words(asp[0]);
+  pc += 1;
+  Next;
+lbl_MUL_INT_PUSH:
+  asp[0] = acc = Mul_words(asp[0]);
+  pc += 1;
+  Next;
+lbl_DIV_INT_PUSH: {
+  Pop_divisor(divisor);
+  *--asp = acc = Div_words(divisor);
+  pc += 1;
+  Next;
+}
+lbl_MOD_INT_PUSH: {
+  Pop_divisor(divisor);
+  *--asp = acc = Mod_words(divisor);
+  pc += 1;
+  Next;
+}
+#undef Mod_words
+#undef Div_words
 #undef Pop_divisor
+#undef Mul_words
+#undef Sub_words
+#undef Add_words
 lbl_AND_INT:
   acc &= *asp++;
   Next;
@@ -943,16 +993,43 @@ lbl_TAKE_ARG_TAKE_ARG:
   Then(ADD_INT_RETURN, acc + *asp++ - 1, 1, RETURN)
   Then(INC_INT_RETURN, acc + 2, 1, RETURN)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
-#define Local_jumps(FUSED, n)                                                \
-  Local_then(n, JUMP_IF_EQ) Local_then(n, JUMP_IF_NE) Local_then(n, JUMP_IF_LT) \
-  Local_then(n, JUMP_IF_GT) Local_then(n, JUMP_IF_LE) Local_then(n, JUMP_IF_GE)
+#define Load_jumps(load, value, skip)                                         \
+  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
+  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_GT, value, skip, JUMP_IF_GT) \
+  Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)       \
   Local_then(n, DIV_INT) Local_then(n, MOD_INT)
-  Local_jumps(_, 0) Local_jumps(_, 1) Local_jumps(_, 2) Local_jumps(_, 3)
+  Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
+  Load_jumps(GET_LOCAL_2, Local(2u), 1) Load_jumps(GET_LOCAL_3, Local(3u), 1)
+  Load_jumps(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
   Local_then(0, MAKE_BLOCK_1) Local_then(1, MAKE_BLOCK_1)
   Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
+  /* Local a pushed, local b loaded: pc skips PUSH and the second load. */
+#define Local_push_local(FUSED_TRIPLE, a, b)                                 \
+  lbl_GET_LOCAL_##a##_PUSH_GET_LOCAL_##b : *--asp = Local((uint32_t)a);      \
+  acc = Local((uint32_t)b);                                                  \
+  pc += 2;                                                                   \
+  Next;
+  Local_push_local(_, 0, 1) Local_push_local(_, 0, 2) Local_push_local(_, 0, 3)
+  Local_push_local(_, 1, 0) Local_push_local(_, 1, 2) Local_push_local(_, 1, 3)
+  Local_push_local(_, 2, 0) Local_push_local(_, 2, 1) Local_push_local(_, 2, 3)
+  Local_push_local(_, 3, 0) Local_push_local(_, 3, 1) Local_push_local(_, 3, 2)
+#undef Local_push_local
+  /* CONST_U8 k, PUSH, GET_LOCAL_n, then the arithmetic instruction, which
+   * pops k: pc skips k, the two opcodes between and the fourth opcode. */
+#define Constant_then(FUSED_QUAD, n, second)                                 \
+  lbl_CONST_U8_PUSH_GET_LOCAL_##n##_##second : *--asp = pc[0];               \
+  acc = Local((uint32_t)n);                                                  \
+  pc += 4;                                                                   \
+  goto lbl_##second;
+#define Constant_arithmetic(FUSED_QUAD, n)                                   \
+  Constant_then(_, n, ADD_INT) Constant_then(_, n, SUB_INT) Constant_then(_, n, MUL_INT) \
+  Constant_then(_, n, DIV_INT) Constant_then(_, n, MOD_INT)
+  Constant_arithmetic(_, 0) Constant_arithmetic(_, 1) Constant_arithmetic(_, 2)
+#undef Constant_arithmetic
+#undef Constant_then
   /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
@@ -966,7 +1043,7 @@ lbl_PUSH_GLOBAL_GET_VECTOR_SET:
   pc += 4;
   goto lbl_VECTOR_SET;
 #undef Local_arithmetic
-#undef Local_jumps
+#undef Load_jumps
 #undef Local_then
 #undef Then
 

@@ -37,6 +37,15 @@ static int fused_triple(int first, int second, int third)
   return -1;
 }
 
+static int fused_quad(int first, int second, int third, int fourth)
+{
+#define Match(name, a, b, c, d) \
+  if (first == a && second == b && third == c && fourth == d) return name;
+  FUSED_QUADS(Match)
+#undef Match
+  return -1;
+}
+
 int quicken(unsigned char *code, size_t size)
 {
   const unsigned char *end = code + size;
@@ -46,29 +55,34 @@ int quicken(unsigned char *code, size_t size)
     p += length;
   }
   /* Each instruction's own opcode is read before the next one may rewrite
-   * it, so pairs are always judged on the original opcodes; the two
-   * instructions before the current one are remembered for the triples. */
-  int first = -1, before_first = -1;
-  unsigned char *first_at = nullptr, *before_first_at = nullptr;
+   * it, so sequences are always judged on the original opcodes. The three
+   * instructions before the current one are remembered (index 0 the
+   * nearest); a longer sequence ending here overrides the shorter one its
+   * first instruction began with. */
+  int ops[3] = {-1, -1, -1};
+  unsigned char *at[3] = {nullptr, nullptr, nullptr};
   for (unsigned char *p = code; p < end;) {
     int op = *p;
     size_t length = instruction_length(p, end);
-    if (first_at != nullptr) {
-      int fused = fused_opcode(first, op);
-      if (fused >= 0) *first_at = (unsigned char)fused;
+    if (at[0] != nullptr) {
+      int fused = fused_opcode(ops[0], op);
+      if (fused >= 0) *at[0] = (unsigned char)fused;
     }
-    if (before_first_at != nullptr) {
-      int fused = fused_triple(before_first, first, op);
-      if (fused >= 0) *before_first_at = (unsigned char)fused;
+    if (at[1] != nullptr) {
+      int fused = fused_triple(ops[1], ops[0], op);
+      if (fused >= 0) *at[1] = (unsigned char)fused;
+    }
+    if (at[2] != nullptr) {
+      int fused = fused_quad(ops[2], ops[1], ops[0], op);
+      if (fused >= 0) *at[2] = (unsigned char)fused;
     }
     /* The table a stand-alone executable brings keeps compare at 0, but
      * only the real compare may be specialised. */
     if (op == PRIM_CALL_2 && p[1] == 0 && p[2] == 0 && cprim[0] == (c_primitive)(void (*)(void))compare)
       *p = PRIM_CALL_2_COMPARE;
-    before_first = first;
-    before_first_at = first_at;
-    first = op;
-    first_at = p;
+    ops[2] = ops[1], at[2] = at[1];
+    ops[1] = ops[0], at[1] = at[0];
+    ops[0] = op, at[0] = p;
     p += length;
   }
   return 1;

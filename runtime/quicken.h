@@ -13,6 +13,9 @@
  * are bad opcodes too: the interpreter checks where a fused instruction
  * lies before it runs one there.
  *
+ * Longer sequences work the same way: the first opcode of three or four
+ * instructions becomes one that does the work of all of them.
+ *
  * FUSED(name, first, second) */
 #ifndef VESK_QUICKEN_H
 #define VESK_QUICKEN_H
@@ -61,13 +64,26 @@
   FUSED(INC_INT_PUSH_TAIL_CALL_GLOBAL, INC_INT, PUSH_TAIL_CALL_GLOBAL) \
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
-  LOCAL_JUMPS(FUSED, 0) LOCAL_JUMPS(FUSED, 1) LOCAL_JUMPS(FUSED, 2) LOCAL_JUMPS(FUSED, 3) \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_0) LOCAL_JUMPS(FUSED, GET_LOCAL_1)                     \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_2) LOCAL_JUMPS(FUSED, GET_LOCAL_3)                     \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1) LOCAL_ARITHMETIC(FUSED, 2)     \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_1, GET_LOCAL_1, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_2, GET_LOCAL_0, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
-  FUSED(GET_LOCAL_2_MAKE_BLOCK_2, GET_LOCAL_2, MAKE_BLOCK_2)
+  FUSED(GET_LOCAL_2_MAKE_BLOCK_2, GET_LOCAL_2, MAKE_BLOCK_2) \
+  FUSED(MAKE_BLOCK_1_RETURN, MAKE_BLOCK_1, RETURN)         \
+  FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
+  FUSED(MAKE_BLOCK_3_RETURN, MAKE_BLOCK_3, RETURN)         \
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL)
+
+/* An arithmetic result pushed as an argument. */
+#define ARITHMETIC_PUSH(FUSED)                                         \
+  FUSED(ADD_INT_PUSH, ADD_INT, PUSH)                                   \
+  FUSED(SUB_INT_PUSH, SUB_INT, PUSH)                                   \
+  FUSED(MUL_INT_PUSH, MUL_INT, PUSH)                                   \
+  FUSED(DIV_INT_PUSH, DIV_INT, PUSH)                                   \
+  FUSED(MOD_INT_PUSH, MOD_INT, PUSH)
 
 /* A local as the left operand of an arithmetic instruction. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
@@ -77,20 +93,45 @@
   FUSED(GET_LOCAL_##n##_DIV_INT, GET_LOCAL_##n, DIV_INT)               \
   FUSED(GET_LOCAL_##n##_MOD_INT, GET_LOCAL_##n, MOD_INT)
 
-/* A local compared with the popped value, then a conditional jump. */
-#define LOCAL_JUMPS(FUSED, n)                                          \
-  FUSED(GET_LOCAL_##n##_JUMP_IF_EQ, GET_LOCAL_##n, JUMP_IF_EQ)         \
-  FUSED(GET_LOCAL_##n##_JUMP_IF_NE, GET_LOCAL_##n, JUMP_IF_NE)         \
-  FUSED(GET_LOCAL_##n##_JUMP_IF_LT, GET_LOCAL_##n, JUMP_IF_LT)         \
-  FUSED(GET_LOCAL_##n##_JUMP_IF_GT, GET_LOCAL_##n, JUMP_IF_GT)         \
-  FUSED(GET_LOCAL_##n##_JUMP_IF_LE, GET_LOCAL_##n, JUMP_IF_LE)         \
-  FUSED(GET_LOCAL_##n##_JUMP_IF_GE, GET_LOCAL_##n, JUMP_IF_GE)
+/* A local (a short form, or GET_LOCAL n) compared with the popped value,
+ * then a conditional jump. */
+#define LOCAL_JUMPS(FUSED, load)                                       \
+  FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ)                           \
+  FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
+  FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
+  FUSED(load##_JUMP_IF_GT, load, JUMP_IF_GT)                           \
+  FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)                           \
+  FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
 
 /* Triples, rewritten over the pair their first two would make:
  * FUSED_TRIPLE(name, first, second, third). */
 #define FUSED_TRIPLES(FUSED_TRIPLE)                                              \
   FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_GET, PUSH, GLOBAL_GET, VECTOR_GET)         \
-  FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_SET, PUSH, GLOBAL_GET, VECTOR_SET)
+  FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_SET, PUSH, GLOBAL_GET, VECTOR_SET)         \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0, 1) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0, 2)       \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0, 3) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 0)       \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 2) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 3)       \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 0) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 1)       \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 3) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 0)       \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 1) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 2)
+
+/* One local pushed, another loaded: the operands of a binary operation or
+ * of a call. */
+#define LOCAL_PUSH_LOCAL(FUSED_TRIPLE, a, b)                                     \
+  FUSED_TRIPLE(GET_LOCAL_##a##_PUSH_GET_LOCAL_##b, GET_LOCAL_##a, PUSH, GET_LOCAL_##b)
+
+/* Quadruples, rewritten over the triple or pair their first instructions
+ * would make: FUSED_QUAD(name, first, second, third, fourth). A local and a
+ * small constant as the operands of an arithmetic instruction (x op k). */
+#define FUSED_QUADS(FUSED_QUAD) \
+  CONSTANT_ARITHMETIC(FUSED_QUAD, 0) CONSTANT_ARITHMETIC(FUSED_QUAD, 1) CONSTANT_ARITHMETIC(FUSED_QUAD, 2)
+
+#define CONSTANT_ARITHMETIC(FUSED_QUAD, n)                                              \
+  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_ADD_INT, CONST_U8, PUSH, GET_LOCAL_##n, ADD_INT) \
+  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_SUB_INT, CONST_U8, PUSH, GET_LOCAL_##n, SUB_INT) \
+  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_MUL_INT, CONST_U8, PUSH, GET_LOCAL_##n, MUL_INT) \
+  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_DIV_INT, CONST_U8, PUSH, GET_LOCAL_##n, DIV_INT) \
+  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_MOD_INT, CONST_U8, PUSH, GET_LOCAL_##n, MOD_INT)
 
 /* Besides the pairs and triples, one instruction is specialised: PRIM_CALL_2
  * of the polymorphic compare (primitive 0), whose handler compares two
@@ -104,6 +145,9 @@ enum fused_opcode {
 #define Vesk_triple_enum(name, first, second, third) name,
   FUSED_TRIPLES(Vesk_triple_enum)
 #undef Vesk_triple_enum
+#define Vesk_quad_enum(name, first, second, third, fourth) name,
+  FUSED_QUADS(Vesk_quad_enum)
+#undef Vesk_quad_enum
   PRIM_CALL_2_COMPARE,
   Fused_end
 };

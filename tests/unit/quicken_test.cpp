@@ -33,6 +33,18 @@ TEST(Quicken, TriplesOverrideThePairOfTheirFirstTwo)
   EXPECT_EQ(code[4], VECTOR_GET);
 }
 
+TEST(Quicken, QuadruplesOverrideTheTripleOrPairOfTheirFirstInstructions)
+{
+  // CONST_U8 7; PUSH; GET_LOCAL_1; MOD_INT; PUSH; HALT
+  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, MOD_INT, PUSH, HALT};
+  ASSERT_TRUE(quicken(code.data(), code.size()));
+  EXPECT_EQ(code[0], CONST_U8_PUSH_GET_LOCAL_1_MOD_INT);
+  EXPECT_EQ(code[2], PUSH_GET_LOCAL_1);
+  EXPECT_EQ(code[3], GET_LOCAL_1_MOD_INT);
+  EXPECT_EQ(code[4], MOD_INT_PUSH);
+  EXPECT_EQ(code[5], PUSH);
+}
+
 TEST(Quicken, LeavesCodeThatDoesNotParseAlone)
 {
   struct {
