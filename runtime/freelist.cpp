@@ -27,7 +27,9 @@ static value *take_from(value prev, value cur, mlsize_t size)
   mlsize_t s = Size_val(cur);
   value *hp;
   if (s >= size + 2) {
-    hp = fl_carve_end(cur, s, size);
+    struct fl_carver c = {cur, (uintptr_t)(Ptr_val(cur) + s), (uintptr_t)(Ptr_val(cur) + 1)};
+    hp = fl_carve(&c, size);
+    fl_carver_end(&c);
   } else {
     /* s is size or size + 1: unlink cur. With size + 1 its header word stays
      * behind as a one-word fragment (white, size 0). */

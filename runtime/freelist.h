@@ -25,21 +25,52 @@ value *fl_allocate(mlsize_t size);
 
 #define Next_free(b) Field(b, 0)
 
-/* fl_allocate's most frequent case, inline: the block after fl_prev is
- * large enough to be carved from its end and stay on the list (shrunk, so
- * only its header changes). Otherwise the full search. */
-static inline value *fl_carve_end(value cur, mlsize_t s, mlsize_t size)
+/* Carving blocks from the end of the block after fl_prev, which stays on
+ * the list (shrunk, so only its header changes), while it is large enough:
+ * fl_allocate's most frequent case, inline. A carver holds that block and
+ * its size in locals for a run of allocations (promotion makes many in a
+ * row) and writes the block's header once, when it ends; nothing else may
+ * use the list in between. */
+struct fl_carver {
+  value block;      /* the block after fl_prev, or 0 */
+  uintptr_t top;    /* the block's end, less what was carved */
+  uintptr_t bottom; /* its lowest possible end: one field left for the link */
+};
+
+static inline void fl_carver_begin(struct fl_carver *c)
 {
-  Hd_val(cur) = Make_header(s - size - 1, Color_blue, 0);
-  return Ptr_val(cur) + (s - size - 1);
+  c->block = Next_free(fl_prev);
+  c->bottom = c->block != 0 ? (uintptr_t)(Ptr_val(c->block) + 1) : 0;
+  c->top = c->block != 0 ? (uintptr_t)(Ptr_val(c->block) + Size_val(c->block)) : 0;
 }
 
+static inline void fl_carver_end(const struct fl_carver *c)
+{
+  if (c->block != 0)
+    Hd_val(c->block) = Make_header((mlsize_t)((value *)c->top - Ptr_val(c->block)), Color_blue, 0);
+}
+
+/* Header address of size+1 words carved from the block, or null when it is
+ * too small to give them and remain a free block. */
+static inline value *fl_carve(struct fl_carver *c, mlsize_t size)
+{
+  uintptr_t bytes = ((uintptr_t)size + 1) * sizeof(value);
+  if (c->top - c->bottom < bytes) return nullptr;
+  c->top -= bytes;
+  return (value *)c->top;
+}
+
+/* One carve, else the full search. */
 static inline value *fl_allocate_fast(mlsize_t size)
 {
-  value cur = Next_free(fl_prev);
-  if (cur != 0 && Size_val(cur) >= size + 2) return fl_carve_end(cur, Size_val(cur), size);
-  return fl_allocate(size);
+  struct fl_carver c;
+  fl_carver_begin(&c);
+  value *hp = fl_carve(&c, size);
+  if (hp == nullptr) return fl_allocate(size);
+  fl_carver_end(&c);
+  return hp;
 }
+
 /* Puts the free block covering a new chunk on the list. */
 void fl_add_block(value block);
 void fl_init_merge(void);

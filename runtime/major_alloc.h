@@ -3,7 +3,7 @@
  * for everyone else.
  *
  * The block comes from the free list, the heap growing by a chunk when the
- * list cannot serve it; its colour follows the collector's phase: black
+ * list cannot serve it (promotion carves its copies through one carver); its colour follows the collector's phase: black
  * while marking, and while sweeping black at or beyond the sweep pointer
  * (not swept yet) and white before it (already swept). The caller passes
  * that boundary, black_allocation_start(), which only a slice moves, so
@@ -30,14 +30,39 @@ static inline const value *black_allocation_start(void)
   return gc_phase == Phase_mark ? nullptr : gc_sweep_hp;
 }
 
+/* The header of a block just taken at hp, from a header of its size and
+ * tag (whatever its colour), and the allocation count. */
+static inline value major_block(value *hp, header_t hd, const value *black_from)
+{
+  *hp = With_color_hd(hd, hp >= black_from ? Color_black : Color_white);
+  allocated_words += Size_hd(hd) + 1;
+  return Val_hp(hp);
+}
+
 static inline value allocate_in_major_heap(mlsize_t size, tag_t tag, const value *black_from)
 {
   vesk_assert(size >= 1 && size <= Max_block_size);
   value *hp = fl_allocate_fast(size);
   if (__builtin_expect(hp == nullptr, 0)) hp = allocate_from_new_chunk(size);
-  *hp = Make_header(size, hp >= black_from ? Color_black : Color_white, tag);
-  allocated_words += size + 1;
-  return Val_hp(hp);
+  return major_block(hp, Make_header(size, Color_white, tag), black_from);
+}
+
+/* The same within a run of allocations through a carver (freelist.h), which
+ * is ended around the full search and begun again after it; the size and
+ * tag come from a header. */
+static inline value carve_in_major_heap(struct fl_carver *carver, header_t hd,
+                                        const value *black_from)
+{
+  mlsize_t size = Size_hd(hd);
+  vesk_assert(size >= 1);
+  value *hp = fl_carve(carver, size);
+  if (__builtin_expect(hp == nullptr, 0)) {
+    fl_carver_end(carver);
+    hp = fl_allocate(size);
+    if (hp == nullptr) hp = allocate_from_new_chunk(size);
+    fl_carver_begin(carver);
+  }
+  return major_block(hp, hd, black_from);
 }
 
 #endif

@@ -270,6 +270,30 @@ long mark_slice(long work)
 
 /* Sweeping */
 
+/* The next header of a walk through a run of blocks. Each header gives
+ * the address of the next one, so a walk is a chain of dependent loads;
+ * runs of blocks of one size are common (cells of one structure promoted
+ * together), and when the step is the last one, taken as a guess, the
+ * processor goes on along a predicted branch instead of waiting for the
+ * load. */
+static inline value *next_header(value *hp, header_t hd, mlsize_t *step)
+{
+  mlsize_t words = Size_hd(hd) + 1;
+  if (__builtin_expect(words == *step, 1)) return hp + *step;
+  *step = words;
+  return hp + words;
+}
+
+/* Where a run of blocks that each cost their own words must stop: at the
+ * chunk's end, or where the work budget runs out. A block that starts
+ * before the bound is swept whole, as the budget is checked per block. */
+static inline value *run_bound(value *hp, const char *end, long work)
+{
+  if (work <= 0) return hp;
+  size_t words_to_end = (size_t)(end - (const char *)hp) / sizeof(value);
+  return hp + ((size_t)work < words_to_end ? (size_t)work : words_to_end);
+}
+
 /* The white blocks that follow a block just freed into fl_merge join it,
  * one after the other, as fl_merge_block would join each of them: the run
  * is summed and fl_merge's header written once. A finalised block ends the
@@ -277,15 +301,13 @@ long mark_slice(long work)
  * where the sweep goes on. */
 static value *sweep_dead_run(value *hp, const char *end, long *work)
 {
-  mlsize_t words = 0;
-  while ((const char *)hp < end && *work > 0 && Color_hd(*hp) == Color_white &&
-         Tag_hd(*hp) != Final_tag) {
-    mlsize_t block_words = Size_hd(*hp) + 1;
-    *work -= block_words;
-    words += block_words;
-    hp += block_words;
-  }
+  value *const start = hp, *const stop = run_bound(hp, end, *work);
+  mlsize_t step = 0;
+  while (hp < stop && Color_hd(*hp) == Color_white && Tag_hd(*hp) != Final_tag)
+    hp = next_header(hp, *hp, &step);
+  mlsize_t words = hp - start;
   if (words == 0) return hp;
+  *work -= words;
   /* The last block of the run absorbs the free block that may follow it,
    * then the whole run joins fl_merge. */
   value next = Next_free(fl_merge);
@@ -299,6 +321,22 @@ static value *sweep_dead_run(value *hp, const char *end, long *work)
   return hp;
 }
 
+/* Whitens the run of live (gray or black: the low colour bit) blocks that
+ * starts at hp, the most frequent work of a sweep. Returns where the sweep
+ * goes on. */
+static inline value *sweep_live_run(value *hp, const char *end, long *work)
+{
+  value *const start = hp, *const stop = run_bound(hp, end, *work);
+  header_t hd = *hp;
+  mlsize_t step = 0;
+  do {
+    *hp = With_color_hd(hd, Color_white);
+    hp = next_header(hp, hd, &step);
+  } while (hp < stop && ((hd = *hp) & Color_gray));
+  *work -= hp - start;
+  return hp;
+}
+
 long sweep_slice(long work)
 {
   /* The sweep pointer and the chunk's end live in locals during the slice;
@@ -308,20 +346,17 @@ long sweep_slice(long work)
   while (work > 0) {
     if ((char *)hp < end) {
       header_t hd = *hp;
-      mlsize_t words = Size_hd(hd) + 1;
-      work -= words;
-      /* Gray and black have the low colour bit; no gray block is left
-       * once marking ends, and live blocks are the most frequent. */
       if (hd & Color_gray) {
-        *hp = With_color_hd(hd, Color_white);
-        hp += words;
+        hp = sweep_live_run(hp, end, &work);
       } else if (Color_hd(hd) == Color_white) {
+        work -= Size_hd(hd) + 1;
         if (Tag_hd(hd) == Final_tag) call_final_routine(Val_hp(hp));
         hp = fl_merge_block(Val_hp(hp));
         if (Ptr_val(fl_merge) + Size_val(fl_merge) == hp) hp = sweep_dead_run(hp, end, &work);
       } else {
+        work -= Size_hd(hd) + 1;
         fl_merge = Val_hp(hp);
-        hp += words;
+        hp += Size_hd(hd) + 1;
       }
     } else {
       chunk = Chunk_ptr(Chunk_next(chunk));

@@ -90,7 +90,8 @@ static void push_task(value *slot, value v)
 /* Promotes one value; the fields it defers are left on the task stack.
  * Copies below black_from are white (see major_alloc.h). */
 static inline __attribute__((always_inline)) void oldify_one(value *slot, value v,
-                                                             const value *black_from)
+                                                             const value *black_from,
+                                                             struct fl_carver *carver)
 {
   /* The minor heap's extent in locals: the stores below could otherwise
    * alias it and force a reload at every test. A young value lies strictly
@@ -110,7 +111,7 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     }
     mlsize_t size = Size_hd(hd);
     tag_t tag = Tag_hd(hd);
-    value copy = allocate_in_major_heap(size, tag, black_from);
+    value copy = carve_in_major_heap(carver, hd, black_from);
     if (tag >= No_scan_tag) {
       for (mlsize_t i = 0; i < size; i++) Field(copy, i) = Field(v, i);
       Hd_val(v) = With_color_hd(hd, Color_blue);
@@ -154,11 +155,14 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
 void oldify(value *slot, value v)
 {
   const value *black_from = black_allocation_start();
-  oldify_one(slot, v, black_from);
+  struct fl_carver carver;
+  fl_carver_begin(&carver);
+  oldify_one(slot, v, black_from, &carver);
   while (task_count > 0) {
     oldify_task t = tasks[--task_count];
-    oldify_one(t.slot, t.v, black_from);
+    oldify_one(t.slot, t.v, black_from, &carver);
   }
+  fl_carver_end(&carver);
 }
 
 void minor_collection(void)
