@@ -603,6 +603,12 @@ lbl_MAKE_BLOCK: {
 lbl_MAKE_BLOCK_4:
   Make_block_n(4);
   Next;
+lbl_MAKE_BLOCK_2_PUSH_GET_LOCAL_1: /* pc skips PUSH and GET_LOCAL_1 */
+  Make_block_n(2);
+  *--asp = acc;
+  acc = Local(1u);
+  pc += 2;
+  Next;
 #undef Make_block_handlers
 #undef Make_block_n
 lbl_TAG_OF:
@@ -966,6 +972,23 @@ lbl_TAKE_ARG_TAKE_ARG:
   cached += 2;
   pc += 1;
   Next;
+  /* TAKE_ARG, then GET_LOCAL_1 and JUMP_IF_NOT_TAG (pc skips both opcodes
+   * to the tag), or CONST_U8 k and PUSH. */
+lbl_TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG:
+  if (*asp == 0) goto lbl_TAKE_ARG;
+  *--rsp = *asp++;
+  cached++;
+  acc = Local(1u);
+  pc += 2;
+  goto lbl_JUMP_IF_NOT_TAG;
+lbl_TAKE_ARG_CONST_U8_PUSH:
+  if (*asp == 0) goto lbl_TAKE_ARG;
+  *--rsp = *asp++;
+  cached++;
+  acc = pc[1];
+  *--asp = acc;
+  pc += 3;
+  Next;
 #define Local_then_field(n, i)                                               \
   lbl_GET_LOCAL_##n##_GET_FIELD_##i : acc = Field(Local((uint32_t)n), i);    \
   pc += 1;                                                                   \
@@ -983,6 +1006,7 @@ lbl_TAKE_ARG_TAKE_ARG:
   Then(GET_LOCAL_0_RETURN, Local(0u), 1, RETURN)
   Then(CONST_U8_RETURN, pc[0], 2, RETURN)
   Then(GLOBAL_GET_VECTOR_GET, Field(global_data, read_u16(pc)), 3, VECTOR_GET)
+  Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_TAIL_CALL_GLOBAL, Field(acc, 0), 1, PUSH_TAIL_CALL_GLOBAL)

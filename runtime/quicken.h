@@ -113,12 +113,24 @@
   LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 2) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 3)       \
   LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 0) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 1)       \
   LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 3) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 0)       \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 1) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 2)
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 1) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 2)       \
+  LIST_IDIOMS(FUSED_TRIPLE)
 
 /* One local pushed, another loaded: the operands of a binary operation or
  * of a call. */
 #define LOCAL_PUSH_LOCAL(FUSED_TRIPLE, a, b)                                     \
   FUSED_TRIPLE(GET_LOCAL_##a##_PUSH_GET_LOCAL_##b, GET_LOCAL_##a, PUSH, GET_LOCAL_##b)
+
+/* Idioms of functions over lists, as compiled code has them: the entry of
+ * a two-argument function matching on its first argument, or taking a
+ * constant operand first; a cons made as an argument; a tail call on the
+ * tail of a list. */
+#define LIST_IDIOMS(FUSED_TRIPLE)                                                         \
+  FUSED_TRIPLE(TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG, TAKE_ARG, GET_LOCAL_1, JUMP_IF_NOT_TAG) \
+  FUSED_TRIPLE(TAKE_ARG_CONST_U8_PUSH, TAKE_ARG, CONST_U8, PUSH)                         \
+  FUSED_TRIPLE(MAKE_BLOCK_2_PUSH_GET_LOCAL_1, MAKE_BLOCK_2, PUSH, GET_LOCAL_1)           \
+  FUSED_TRIPLE(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, GET_LOCAL_1, GET_FIELD_1,   \
+               PUSH_TAIL_CALL_GLOBAL)
 
 /* Quadruples, rewritten over the triple or pair their first instructions
  * would make: FUSED_QUAD(name, first, second, third, fourth). A local and a

@@ -2,10 +2,10 @@
 ; PUSH or RETURN, must each do what their instructions do one by one. A jump
 ; to each sequence makes it run from its first instruction; the locals are
 ; read from the stack and, after MAKE_CLOSURE, from the environment.
-.globals 24
+.globals 26
 .global 20 "%d\n"
 .global 22 "zero\n"
-; 19: the standard output channel, 21: show, 23: print
+; 19: the standard output channel, 21: show, 23: print, 24: length, 25: shifted
 
 main:
     CONST_INT 1
@@ -15,6 +15,10 @@ main:
     GLOBAL_SET 21
     MAKE_CLOSURE print
     GLOBAL_SET 23
+    MAKE_CLOSURE length
+    GLOBAL_SET 24
+    MAKE_CLOSURE shifted
+    GLOBAL_SET 25
     PUSH_MARK
     CONST_INT -23
     PUSH
@@ -25,6 +29,11 @@ main:
     CONST_INT 0
     PUSH
     MAKE_CLOSURE constants
+    CALL
+    PUSH_MARK
+    CONST_INT 0
+    PUSH
+    MAKE_CLOSURE idioms
     CALL
     PUSH_MARK
     CONST_INT 1
@@ -303,6 +312,124 @@ h24:
     GLOBAL_GET 23
     CALL
     CONST_ATOM_0
+    RETURN
+
+; The idioms of functions over lists: a cons made as an argument, the
+; entry of a two-argument function (applied fully and partially), and a
+; tail call on the tail of a list.
+idioms:                  ; 0: the unit argument
+    CONST_INT 9
+    PUSH
+    CONST_INT 100
+    BIND_LOCAL           ; 0: 100, 1: ()
+    JUMP i1
+i1:
+    MAKE_BLOCK_2 0       ; [100; 9]
+    PUSH
+    GET_LOCAL_1
+    BIND_LOCAL           ; 0: (), 1: 100, 2: ()
+    POP
+    BIND_LOCAL           ; 0: [100; 9], 1: (), 2: 100
+    PUSH_MARK
+    GET_LOCAL_0
+    GET_FIELD 0
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    GET_LOCAL_0
+    GET_FIELD 1
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    UNBIND_LOCALS 3
+    CONST_ATOM_0
+    PUSH
+    CONST_INT 9
+    MAKE_BLOCK_2 1
+    PUSH
+    CONST_INT 8
+    MAKE_BLOCK_2 1
+    PUSH
+    CONST_INT 7
+    MAKE_BLOCK_2 1
+    BIND_LOCAL           ; 0: [7; 8; 9]
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 0
+    PUSH
+    GET_LOCAL_0
+    PUSH
+    GLOBAL_GET 24
+    CALL                 ; length [7; 8; 9] 0
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 10
+    PUSH
+    PUSH_MARK
+    GET_LOCAL_0
+    PUSH
+    GLOBAL_GET 24
+    CALL                 ; length [7; 8; 9], partially
+    CALL                 ; ... then 10
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 2
+    PUSH
+    CONST_INT 30
+    PUSH
+    GLOBAL_GET 25
+    CALL                 ; shifted 30 2
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 4
+    PUSH
+    PUSH_MARK
+    CONST_INT 40
+    PUSH
+    GLOBAL_GET 25
+    CALL                 ; shifted 40, partially
+    CALL                 ; ... then 4
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    CONST_ATOM_0
+    RETURN
+
+length:                  ; length l n: n plus the length of l
+    TAKE_ARG             ; 0: n, 1: l
+    GET_LOCAL_1
+    JUMP_IF_NOT_TAG 1 length_done
+    GET_LOCAL_0
+    INC_INT
+    PUSH
+    JUMP length_next
+length_next:
+    GET_LOCAL_1
+    GET_FIELD_1
+    PUSH_TAIL_CALL_GLOBAL 24
+length_done:
+    GET_LOCAL_0
+    RETURN
+
+shifted:                 ; shifted x y = y - (x + 5)
+    TAKE_ARG             ; 0: y, 1: x
+    CONST_INT 5
+    PUSH
+    GET_LOCAL_1
+    ADD_INT
+    PUSH
+    GET_LOCAL_0
+    SUB_INT
     RETURN
 
 ; Each ordered pair of distinct locals among 0..3: local b less local a.
