@@ -767,14 +767,15 @@ lbl_NOT:
 #define Add_words(b) (acc + (b) - 1)
 #define Sub_words(b) (acc - (b) + 1)
 #define Mul_words(b) ((value)(int32_t)((int32_t)acc >> 1) * ((b) - 1) + 1)
-  /* The divisor word less one, popped; zero raises the division by zero
-   * (the divisor is already popped, as RAISE expects). */
-#define Pop_divisor(divisor)                                                 \
-  int32_t divisor = (int32_t)(*asp++ - 1);                                   \
+  /* The divisor word less one; zero raises the division by zero (a popped
+   * divisor is already popped, as RAISE expects). */
+#define Take_divisor(divisor, word)                                          \
+  int32_t divisor = (int32_t)((word) - 1);                                   \
   if (divisor == 0) {                                                        \
     acc = Atom_local(Zero_divide_exn);                                       \
     goto raise;                                                              \
   }
+#define Pop_divisor(divisor) Take_divisor(divisor, *asp++)
 #define Div_words(divisor) (2 * (value)((int32_t)(acc - 1) / (divisor)) + 1)
 #define Mod_words(divisor) ((value)((int32_t)(acc - 1) % (divisor)) + 1)
 lbl_NEG_INT:
@@ -830,9 +831,34 @@ lbl_MOD_INT_PUSH: {
   pc += 1;
   Next;
 }
+  /* CONST_U8 k, PUSH, GET_LOCAL_n and the arithmetic instruction: local n
+   * op k, k going through no stack; pc skips k, the two opcodes between and
+   * the fourth opcode. */
+#define Constant_operation(n, name, operation)                               \
+  lbl_CONST_U8_PUSH_GET_LOCAL_##n##_##name : acc = Local((uint32_t)n);       \
+  acc = operation(pc[0]);                                                    \
+  pc += 4;                                                                   \
+  Next;
+#define Constant_division(n, name, operation)                                \
+  lbl_CONST_U8_PUSH_GET_LOCAL_##n##_##name : {                               \
+    Take_divisor(divisor, pc[0]);                                            \
+    acc = Local((uint32_t)n);                                                \
+    acc = operation(divisor);                                                \
+    pc += 4;                                                                 \
+    Next;                                                                    \
+  }
+#define Constant_arithmetic(FUSED_QUAD, n)                                   \
+  Constant_operation(n, ADD_INT, Add_words) Constant_operation(n, SUB_INT, Sub_words) \
+  Constant_operation(n, MUL_INT, Mul_words) Constant_division(n, DIV_INT, Div_words)  \
+  Constant_division(n, MOD_INT, Mod_words)
+  Constant_arithmetic(_, 0) Constant_arithmetic(_, 1) Constant_arithmetic(_, 2)
+#undef Constant_arithmetic
+#undef Constant_division
+#undef Constant_operation
 #undef Mod_words
 #undef Div_words
 #undef Pop_divisor
+#undef Take_divisor
 #undef Mul_words
 #undef Sub_words
 #undef Add_words
@@ -1041,19 +1067,6 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Local_push_local(_, 2, 0) Local_push_local(_, 2, 1) Local_push_local(_, 2, 3)
   Local_push_local(_, 3, 0) Local_push_local(_, 3, 1) Local_push_local(_, 3, 2)
 #undef Local_push_local
-  /* CONST_U8 k, PUSH, GET_LOCAL_n, then the arithmetic instruction, which
-   * pops k: pc skips k, the two opcodes between and the fourth opcode. */
-#define Constant_then(FUSED_QUAD, n, second)                                 \
-  lbl_CONST_U8_PUSH_GET_LOCAL_##n##_##second : *--asp = pc[0];               \
-  acc = Local((uint32_t)n);                                                  \
-  pc += 4;                                                                   \
-  goto lbl_##second;
-#define Constant_arithmetic(FUSED_QUAD, n)                                   \
-  Constant_then(_, n, ADD_INT) Constant_then(_, n, SUB_INT) Constant_then(_, n, MUL_INT) \
-  Constant_then(_, n, DIV_INT) Constant_then(_, n, MOD_INT)
-  Constant_arithmetic(_, 0) Constant_arithmetic(_, 1) Constant_arithmetic(_, 2)
-#undef Constant_arithmetic
-#undef Constant_then
   /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
