@@ -28,9 +28,9 @@ value *fl_allocate(mlsize_t size);
 /* Carving blocks from the end of the block after fl_prev, which stays on
  * the list (shrunk, so only its header changes), while it is large enough:
  * fl_allocate's most frequent case, inline. A carver holds that block and
- * its size in locals for a run of allocations (promotion makes many in a
- * row) and writes the block's header once, when it ends; nothing else may
- * use the list in between. */
+ * its shrinking end in locals for a run of allocations (promotion makes
+ * many in a row) and writes the block's header once, when it ends; nothing
+ * else may use the list in between. */
 struct fl_carver {
   value block;      /* the block after fl_prev, or 0 */
   uintptr_t top;    /* the block's end, less what was carved */

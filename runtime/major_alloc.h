@@ -2,15 +2,16 @@
  * collector allocates every copy here, and alloc_shr (memory.cpp) calls it
  * for everyone else.
  *
- * The block comes from the free list, the heap growing by a chunk when the
- * list cannot serve it (promotion carves its copies through one carver); its colour follows the collector's phase: black
- * while marking, and while sweeping black at or beyond the sweep pointer
- * (not swept yet) and white before it (already swept). The caller passes
- * that boundary, black_allocation_start(), which only a slice moves, so
- * that promotion reads it once per collection. allocated_words grows by
- * the block's words; asking for a major slice when they exceed a quarter of
- * the minor heap is the caller's part. The fields are not initialised.
- * Never collects; raises out of memory. */
+ * The block comes from the free list (promotion carves its copies through
+ * one carver), the heap growing by a chunk when the list cannot serve it;
+ * its colour follows the collector's phase: black while marking, and while
+ * sweeping black at or beyond the sweep pointer (not swept yet) and white
+ * before it (already swept). The caller passes that boundary,
+ * black_allocation_start(), which only a slice moves, so that promotion
+ * reads it once per collection. allocated_words grows by the block's
+ * words; asking for a major slice when they exceed a quarter of the minor
+ * heap is the caller's part. The fields are not initialised. Never
+ * collects; raises out of memory. */
 #ifndef VESK_MAJOR_ALLOC_H
 #define VESK_MAJOR_ALLOC_H
 
