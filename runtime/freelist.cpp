@@ -24,15 +24,14 @@ void init_free_list(void)
 /* Takes size+1 words from block cur, which follows prev on the list. */
 static value *take_from(value prev, value cur, mlsize_t size)
 {
-  mlsize_t s = Size_val(cur);
-  value *hp;
-  if (s >= size + 2) {
-    struct fl_carver c = {cur, (uintptr_t)(Ptr_val(cur) + s), (uintptr_t)(Ptr_val(cur) + 1)};
-    hp = fl_carve(&c, size);
+  struct fl_carver c = fl_carver_on(cur);
+  value *hp = fl_carve(&c, size);
+  if (hp != nullptr) {
     fl_carver_end(&c);
   } else {
-    /* s is size or size + 1: unlink cur. With size + 1 its header word stays
-     * behind as a one-word fragment (white, size 0). */
+    /* cur has size or size + 1 fields: unlink it. With size + 1 its header
+     * word stays behind as a one-word fragment (white, size 0). */
+    mlsize_t s = Size_val(cur);
     Next_free(prev) = Next_free(cur);
     if (fl_merge == cur) fl_merge = prev;
     Hd_val(cur) = 0;

@@ -37,11 +37,20 @@ struct fl_carver {
   uintptr_t bottom; /* its lowest possible end: one field left for the link */
 };
 
+/* A carver on a free block (or on none, 0: every carve fails). */
+static inline struct fl_carver fl_carver_on(value block)
+{
+  struct fl_carver c = {block, 0, 0};
+  if (block != 0) {
+    c.top = (uintptr_t)(Ptr_val(block) + Size_val(block));
+    c.bottom = (uintptr_t)(Ptr_val(block) + 1);
+  }
+  return c;
+}
+
 static inline void fl_carver_begin(struct fl_carver *c)
 {
-  c->block = Next_free(fl_prev);
-  c->bottom = c->block != 0 ? (uintptr_t)(Ptr_val(c->block) + 1) : 0;
-  c->top = c->block != 0 ? (uintptr_t)(Ptr_val(c->block) + Size_val(c->block)) : 0;
+  *c = fl_carver_on(Next_free(fl_prev));
 }
 
 static inline void fl_carver_end(const struct fl_carver *c)

@@ -399,10 +399,11 @@ lbl_RETURN:
   Pop_return_frame();
   Poll();
   Next;
+  /* TAKE_ARG's usual case: the next argument becomes local 0. */
+#define Take_arg() (*--rsp = *asp++, cached++)
 lbl_TAKE_ARG:
   if (*asp != 0) {
-    *--rsp = *asp++;
-    cached++;
+    Take_arg();
   } else {
     /* Partial application: a closure that waits for the rest. */
     Flush_env();
@@ -1002,15 +1003,13 @@ lbl_TAKE_ARG_TAKE_ARG:
    * to the tag), or CONST_U8 k and PUSH. */
 lbl_TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG:
   if (*asp == 0) goto lbl_TAKE_ARG;
-  *--rsp = *asp++;
-  cached++;
+  Take_arg();
   acc = Local(1u);
   pc += 2;
   goto lbl_JUMP_IF_NOT_TAG;
 lbl_TAKE_ARG_CONST_U8_PUSH:
   if (*asp == 0) goto lbl_TAKE_ARG;
-  *--rsp = *asp++;
-  cached++;
+  Take_arg();
   acc = pc[1];
   *--asp = acc;
   pc += 3;
@@ -1083,6 +1082,7 @@ lbl_PUSH_GLOBAL_GET_VECTOR_SET:
 #undef Load_jumps
 #undef Local_then
 #undef Then
+#undef Take_arg
 
 lbl_check_fused:
   if ((size_t)(pc - 1 - start_code) < code_size) goto *fused_table[pc[-1]];
