@@ -187,6 +187,10 @@ struct Variable : Node {
   Location loc;
   Type *type = nullptr;
   bool used = false; // for the unused-variable warning (-W)
+  // Set when the binding is a top-level definition of the module: the value
+  // is then the global `global` names, not a local. Each top-level binding
+  // has its own ValueDesc, even when it shadows an earlier one of the name.
+  ValueDesc *global = nullptr;
 };
 
 // ---- definitions ----
