@@ -7,6 +7,8 @@ Each case runs in a fresh directory, with umask 022. A case is an object:
   name      what it checks
   files     files to create first: {name: text}, or {name: {"hex": "..."}}
             for bytes (spaces are ignored)
+  links     symbolic links to create next: {name: target}; each must still
+            be that link afterwards
   before    veskasm argument lists to run first (they must succeed)
   run       the program ("veskasm" or "veskdis") and its arguments
   status    the exit status
@@ -49,6 +51,9 @@ def run_case(case, programs):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(contents(spec))
+        links = case.get("links", {})
+        for name, target in links.items():
+            os.symlink(target, os.path.join(work, name))
 
         def run(args):
             return subprocess.run([programs[args[0]]] + args[1:], cwd=work, capture_output=True,
@@ -89,6 +94,10 @@ def run_case(case, programs):
             mode = stat.S_IMODE(os.stat(os.path.join(work, name)).st_mode)
             if mode != int(bits, 8):
                 problems.append("%s has mode %o" % (name, mode))
+        for name, target in links.items():
+            path = os.path.join(work, name)
+            if not os.path.islink(path) or os.readlink(path) != target:
+                problems.append("%s is no longer a link to %s" % (name, target))
         if "left" in case and files_below(work) != case["left"]:
             problems.append("files left: %s" % files_below(work))
     return problems

@@ -5,7 +5,9 @@
 //
 // The output (default: FILE without .vs) is written to a temporary file
 // beside it and renamed into place, so that an error leaves nothing behind
-// and an existing output is replaced whole or not at all. Exit status: 0,
+// and an existing output is replaced whole or not at all; through a link, the
+// link's target is replaced; a device, a pipe or standard output is written
+// straight. Exit status: 0,
 // or 2 after any error (each reported as FILE:LINE: message).
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "encoder.h"
 #include "marshalled_table.h"
+#include "safe_output.h"
 
 namespace {
 
@@ -85,33 +88,19 @@ options read_options(int argc, char **argv)
   return o;
 }
 
-// Writes the file beside its final name, then renames it into place.
-void write_atomically(const std::string &name, const bytes &contents, bool executable)
+// Writes the executable through a pending output: an existing file or a link's
+// target is replaced whole or not at all, a device or a pipe is written straight.
+void write_output(const std::string &name, const bytes &contents, bool executable)
 {
-  size_t slash = name.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  std::string temp = dir + "." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) fail("cannot write " + name + ": " + std::strerror(errno));
-  mode_t mask = umask(0);
-  umask(mask);
-  mode_t mode = (executable ? 0777 : 0666) & ~mask;
-  size_t put = 0;
-  while (put < contents.size()) {
-    ssize_t n = write(fd, contents.data() + put, contents.size() - put);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    put += (size_t)n;
-  }
-  int err = put < contents.size() ? errno : 0;
-  if (err == 0 && fchmod(fd, mode) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.c_str(), name.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    fail("cannot write " + name + ": " + std::strerror(err));
-  }
+  pending_output out;
+  int error = open_output(out, name, executable ? 0777 : 0666);
+  if (error == 0 && std::fwrite(contents.data(), 1, contents.size(), out.fp) != contents.size())
+    error = errno;
+  if (error == 0)
+    error = commit_output(out);
+  else
+    abandon_output(out);
+  if (error != 0) fail("cannot write " + name + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -135,6 +124,6 @@ int main(int argc, char **argv)
   if (!marshal_table(result.table, data, error))
     fail(o.input + ": cannot write the global table: " + error);
   std::string prefix = o.has_shebang ? "#!" + o.shebang + "\n" : "";
-  write_atomically(o.output, build_executable(prefix, result.code, data), o.has_shebang);
+  write_output(o.output, build_executable(prefix, result.code, data), o.has_shebang);
   return 0;
 }
