@@ -106,12 +106,12 @@ void checked_enter(struct checked_place *place, const unsigned char *target, con
 
 /* Argument kinds of the primitives that would crash on a wrong kind, one
  * letter per argument, the first being acc:
- *   i an integer, f a float, s a string, b bytes (a string or a block of
- *   static_alloc), c a channel (a word that is neither an integer nor a
+ *   i an integer, f a float, s a string, c a channel (a word that is neither an integer nor a
  *   block of the heaps: channels live outside them), S a block of
  *   static_alloc given by its address, v anything.
  * The polymorphic primitives (compare, equal, hash, the marshallers'
- * values) take anything; the parse engine, the lexer support, gc_set, the
+ * values) take anything; the primitives check positions and lengths
+ * themselves; the parse engine, the lexer support, gc_set, the
  * natural numbers and the graphics are not checked. */
 #define CHECKED_PRIMITIVES(KINDS)                                                    \
   KINDS(extern_val, "cv") KINDS(extern_compact_val, "cv") KINDS(format_float, "sf")   \
@@ -124,11 +124,11 @@ void checked_enter(struct checked_place *place, const unsigned char *target, con
   KINDS(channel_size, "c") KINDS(flush, "c") KINDS(output_char, "ci")                  \
   KINDS(output_int, "ci") KINDS(output, "csii") KINDS(seek_out, "ci")                  \
   KINDS(pos_out, "c") KINDS(close_out, "c") KINDS(input_char, "c")                     \
-  KINDS(input_int, "c") KINDS(input, "cbii") KINDS(seek_in, "ci") KINDS(pos_in, "c")   \
+  KINDS(input_int, "c") KINDS(input, "csii") KINDS(seek_in, "ci") KINDS(pos_in, "c")   \
   KINDS(close_in, "c") KINDS(input_scan_line, "c") KINDS(start_interp, "vi")           \
   KINDS(realloc_global, "i") KINDS(static_alloc, "i") KINDS(static_free, "S")          \
   KINDS(static_resize, "Si") KINDS(obj_block, "ii") KINDS(create_string, "i")          \
-  KINDS(compare_strings, "ss") KINDS(blit_string, "sibii") KINDS(fill_string, "biii")  \
+  KINDS(compare_strings, "ss") KINDS(blit_string, "sisii") KINDS(fill_string, "siii")  \
   KINDS(is_printable, "i") KINDS(sys_exit, "i") KINDS(sys_open, "svi")                 \
   KINDS(sys_close, "i") KINDS(sys_remove, "s") KINDS(sys_rename, "ss")                 \
   KINDS(sys_chdir, "s") KINDS(sys_getenv, "s") KINDS(sys_system_command, "s")          \
@@ -149,13 +149,11 @@ static const char *kinds_of(uint32_t p)
 
 static int has_kind(char kind, value v)
 {
-  uint32_t length;
   struct code_span block;
   switch (kind) {
   case 'i': return Is_int(v);
   case 'f': return Is_float_value(v);
   case 's': return Is_string_value(v);
-  case 'b': return checked_byte_span(v, &length);
   case 'c': return Is_block(v) && v != 0 && !Is_known_block(v);
   case 'S': return Is_block(v) && find_static_block(Bytes_val(v), &block) && block.start == Bytes_val(v);
   default: return 1;
@@ -168,20 +166,10 @@ static const char *kind_name(char kind)
   case 'i': return "an integer";
   case 'f': return "a float";
   case 's': return "a string";
-  case 'b': return "a string or a block of static_alloc";
   case 'c': return "a channel";
   case 'S': return "a block of static_alloc";
   default: return "a value";
   }
-}
-
-/* Whether start .. start + length lies within the bytes of v. */
-static int within(value v, value start, value length)
-{
-  uint32_t size;
-  if (!checked_byte_span(v, &size)) return 0;
-  int64_t s = Int_val(start), n = Int_val(length);
-  return s >= 0 && n >= 0 && s + n <= size;
 }
 
 void checked_primitive(const struct checked_place *place, uint32_t p, value acc,
@@ -197,22 +185,5 @@ void checked_primitive(const struct checked_place *place, uint32_t p, value acc,
                kind_name(kinds[i]));
       checked_fault(place, what, v);
     }
-  }
-  int ranges = 1;
-  switch (p) {
-  case Prim_output:
-  case Prim_input: ranges = within(args[0], args[1], args[2]); break;
-  case Prim_blit_string: ranges = within(acc, args[0], args[3]) && within(args[1], args[2], args[3]); break;
-  case Prim_fill_string: ranges = within(acc, args[0], args[1]); break;
-  case Prim_create_string: ranges = Int_val(acc) >= 0; break;
-  case Prim_obj_block: ranges = Int_val(acc) >= 0 && Int_val(acc) < Final_tag; break;
-  default: break;
-  }
-  if (!ranges) {
-    snprintf(what, sizeof what, "the positions or lengths given to primitive %s lie outside its strings",
-             names_of_cprim[p]);
-    if (p == Prim_create_string) snprintf(what, sizeof what, "create_string of a negative length");
-    if (p == Prim_obj_block) snprintf(what, sizeof what, "obj_block of a tag outside 0 .. 254");
-    checked_fault(place, what, acc);
   }
 }
