@@ -1,6 +1,7 @@
 /* Primitives for code loaded at run time: code memory, the global table,
  * raw blocks, the list of primitives, and running loaded code. */
 #include "interp.h"
+#include "vesk/fail.h"
 #include "vesk/memory.h"
 #include "vesk/prims.h"
 
@@ -49,11 +50,15 @@ value obj_is_block(value v)
   return Val_bool(Is_block(v));
 }
 
-/* A block of the given tag and size with integer 0 fields (may collect). */
+/* A block of the given tag and size with integer 0 fields (may collect).
+ * A tag outside 0..255 or a size outside 0..Max_young_size (what alloc can
+ * give) raises Invalid_argument "obj_block". */
 value obj_block(value tag, value size)
 {
-  mlsize_t n = (mlsize_t)Int_val(size);
-  if (n == 0) return Atom(Int_val(tag));
+  int32_t t = Int_val(tag), s = Int_val(size);
+  if (t < 0 || t > 255 || s < 0 || s > Max_young_size) invalid_argument("obj_block");
+  mlsize_t n = (mlsize_t)s;
+  if (n == 0) return Atom(t);
   value block = alloc(n, (tag_t)Int_val(tag));
   for (mlsize_t i = 0; i < n; i++) Field(block, i) = Val_int(0);
   return block;
