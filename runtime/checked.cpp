@@ -2,6 +2,7 @@
 #include "checked.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "interp.h"
 #include "opcodes.h"
@@ -57,18 +58,17 @@ static void describe_value(char *out, size_t room, value v)
     snprintf(out, room, "the word 0x%08X, which is no block of the heaps", v);
 }
 
-void checked_fault(const struct checked_place *place, const char *what, value v)
+/* The message of every fault: where, what, the detail, then the trace. */
+[[noreturn]] static void fault(const struct checked_place *place, const char *what, const char *detail)
 {
-  char message[1536], where[160], offending[96];
+  char message[1536], where[160];
   int n;
   if (place->instruction >= place->code.start &&
       (size_t)(place->instruction - place->code.start) < place->code.size)
     describe_place(where, sizeof where, place->instruction);
   else
     snprintf(where, sizeof where, "code address 0x%08X", (uint32_t)(uintptr_t)place->instruction);
-  describe_value(offending, sizeof offending, v);
-  n = snprintf(message, sizeof message, "Fatal error: checked mode: %s: %s; the value: %s.\n", where,
-               what, offending);
+  n = snprintf(message, sizeof message, "Fatal error: checked mode: %s: %s%s.\n", where, what, detail);
   n += snprintf(message + n, sizeof message - (size_t)n, "The last instructions executed, oldest first:\n");
   for (unsigned i = 0; i < Checked_trace && n < (int)sizeof message - 200; i++) {
     const unsigned char *p = trace[(trace_next + i) % Checked_trace];
@@ -80,19 +80,33 @@ void checked_fault(const struct checked_place *place, const char *what, value v)
   fatal_error(message);
 }
 
+void checked_fault(const struct checked_place *place, const char *what, value v)
+{
+  char detail[112] = "; the value: ";
+  describe_value(detail + strlen(detail), sizeof detail - strlen(detail), v);
+  fault(place, what, detail);
+}
+
+void checked_stack_fault(const struct checked_place *place, const char *what, uint32_t words)
+{
+  char detail[48];
+  snprintf(detail, sizeof detail, " (%u word%s)", words, words == 1 ? "" : "s");
+  fault(place, what, detail);
+}
+
 void checked_fetch(struct checked_place *place, const unsigned char *pc)
 {
   const unsigned char *end = place->code.start + place->code.size;
   place->instruction = pc;
   if (pc < place->code.start || pc >= end)
-    checked_fault(place, "execution leaves the code it runs in", Val_int(pc - place->code.start));
+    fault(place, "execution leaves the code it runs in", "");
   unsigned op = *pc;
   if (op >= Opcode_count) checked_fault(place, "the byte there is no opcode", Val_int(op));
   enum operand_kind kind = opcode_operands(op);
   if (kind == Opnd_TABLE && pc + 1 >= end)
-    checked_fault(place, "the instruction is cut short by the end of its code", Val_int(op));
+    fault(place, "the instruction is cut short by the end of its code", "");
   if (pc + 1 + operand_bytes(kind, kind == Opnd_TABLE ? pc[1] : 0) > end)
-    checked_fault(place, "the instruction is cut short by the end of its code", Val_int(op));
+    fault(place, "the instruction is cut short by the end of its code", "");
   if (checked_step_budget != 0 && --checked_step_budget == 0)
     fatal_error("Fatal error: checked mode: the step budget is exhausted.\n");
   trace[trace_next] = pc;

@@ -67,6 +67,9 @@ int checked_byte_span(value v, uint32_t *length);
 
 /* Ends the program: "what" says what is wrong, v is the offending value. */
 [[noreturn]] void checked_fault(const struct checked_place *place, const char *what, value v);
+/* The same for a stack too small or too full for `words` words. */
+[[noreturn]] void checked_stack_fault(const struct checked_place *place, const char *what,
+                                      uint32_t words);
 
 /* Before an instruction runs: it lies wholly inside its code, its opcode is
  * an instruction's, the step budget allows it; it joins the trace. */
