@@ -1,0 +1,1 @@
+value fst : 'a * 'b -> 'a and snd : 'a * 'b -> 'b;;

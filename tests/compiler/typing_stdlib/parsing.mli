@@ -1,0 +1,20 @@
+#open "obj";;
+#open "lexing";;
+type parse_tables =
+  { actions : (unit -> obj) vect;
+    transl : int vect;
+    lhs : string;
+    len : string;
+    defred : string;
+    dgoto : string;
+    sindex : string;
+    rindex : string;
+    gindex : string;
+    tablesize : int;
+    table : string;
+    check : string };;
+exception yyexit of obj;;
+exception Parse_error;;
+value yyparse : parse_tables -> int -> (lexbuf -> 'a) -> lexbuf -> 'b;;
+value peek_val : int -> 'a;;
+value symbol_start : unit -> int;;
