@@ -1,5 +1,5 @@
 # The two commands of the README, and the builds behind them.
-#   make demo    build (release), then run an example program and grammar
+#   make demo    build (release, profile-guided), then run an example program and grammar
 #   make check   build debug, sanitizer and fuzzing configurations, run every test
 # BUILD names the folder that holds the build trees (default: build).
 
@@ -16,9 +16,10 @@ all: release
 deps:
 	@scripts/install-deps
 
+# Optimised from a profile of the end-to-end programs and the benchmarks
+# (scripts/release-build); a plain release build where that cannot be done.
 release: deps
-	@$(CMAKE_CONFIGURE) -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD)/release -j $(JOBS)
+	@scripts/release-build $(BUILD) $(JOBS)
 
 debug: deps
 	@$(CMAKE_CONFIGURE) -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -2,6 +2,7 @@
 #include "driver.h"
 
 #include "aexpand.h"
+#include "safe_output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -301,6 +302,11 @@ void driver_startup(int *argc, char ***argv)
     fputs("Variable VESKLIB is undefined.\n", stderr);
     exit(2);
   }
+  struct stat st;
+  if (stat(stdlib, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    fprintf(stderr, "Variable VESKLIB is \"%s\", which is not a directory.\n", stdlib);
+    exit(2);
+  }
   lang = getenv("LANG");
 }
 
@@ -313,9 +319,18 @@ const char *option_value(int argc, char **argv, int *i)
   return argv[++*i];
 }
 
+bool options_ended = false;
+
+bool ends_options(const char *a)
+{
+  if (options_ended || !is(a, "--")) return false;
+  options_ended = true;
+  return true;
+}
+
 void ignore_argument(const char *arg)
 {
-  if (arg[0] == '-')
+  if (arg[0] == '-' && !options_ended)
     fprintf(stderr, "Unknown option \"%s\", ignored\n", arg);
   else
     fprintf(stderr, "I don't know what to do with file \"%s\", ignored\n", arg);
@@ -340,9 +355,9 @@ int c_argument(int argc, char **argv, int *i)
   const char *a = argv[*i];
   if (suffix(a, ".c"))
     compile_c_file(a);
-  else if (suffix(a, ext_obj) || suffix(a, ext_lib) || prefix(a, "-l"))
+  else if (suffix(a, ext_obj) || suffix(a, ext_lib) || (prefix(a, "-l") && !options_ended))
     ccfiles = add(ccfiles, a);
-  else if (strcmp(a, "-ccopt") == 0)
+  else if (strcmp(a, "-ccopt") == 0 && !options_ended)
     ccopt = add(ccopt, option_value(argc, argv, i));
   else
     return 0;
@@ -351,14 +366,19 @@ int c_argument(int argc, char **argv, int *i)
 
 int build_custom_runtime(int status, const char *output, const char *prims, const char *bytecode)
 {
+  pending_output out;
+  int error = status == 0 ? open_output(out, output, 0777) : 0;
+  if (error != 0) status = 2;
   // The archive needs the allocator and the mathematics library after it.
   if (status == 0)
     status = execute(false, cc_comp,
-                     {arg(strconc("-I", stdlib)), arg("-o"), arg(output), args(ccopt), arg(prims),
-                      args(ccfiles), arg(strconc(in_stdlib("libvesk"), ext_lib)),
+                     {arg(strconc("-I", stdlib)), arg("-o"), arg(out.path.c_str()), args(ccopt),
+                      arg(prims), args(ccfiles), arg(strconc(in_stdlib("libvesk"), ext_lib)),
                       arg("-lmimalloc"), arg("-lm")});
-  if (status == 0) status = append(bytecode, output);
+  if (status == 0) status = append(bytecode, out.path.c_str());
   remove_tempnames();
-  if (status != 0) unlink(output);
+  if (status == 0 && (error = commit_output(out)) != 0) status = 2;
+  abandon_output(out);
+  if (error != 0) fprintf(stderr, "Cannot write %s: %s\n", output, strerror(error));
   return status;
 }

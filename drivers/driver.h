@@ -91,7 +91,8 @@ void end_redirect_stdout();
 
 // Start-up of every driver: expands diversion files (status 2 on failure),
 // reads VESKLIB into stdlib ("Variable VESKLIB is undefined.\n" and status 2
-// when unset) and LANG into lang.
+// when unset; "Variable VESKLIB is \"NAME\", which is not a directory.\n"
+// and status 2 when it names no directory) and LANG into lang.
 void driver_startup(int *argc, char ***argv);
 
 // The value of the option at argv[*i]: the next argument, *i advanced to it.
@@ -101,11 +102,19 @@ const char *option_value(int argc, char **argv, int *i);
 // Whether the argument A is the option OPTION (options are whole words).
 inline bool is(const char *a, const char *option) { return strcmp(a, option) == 0; }
 
-// The warning for an argument that no row of a driver's table matches.
+// "--" ends the options: every later word is a file, whatever its first
+// character. Whether the words seen so far include it:
+extern bool options_ended;
+// Whether A is the "--" that ends the options (then options_ended is set).
+bool ends_options(const char *a);
+
+// The warning for an argument that no row of a driver's table matches: an
+// unknown option, or (after "--", or without a leading '-') a file.
 void ignore_argument(const char *arg);
 
 // The C compiler rows shared by veskc and veskmktop: "-ccopt" option, C files
-// (compiled at once), object files, libraries and "-l" options.
+// (compiled at once), object files, libraries and "-l" options; after "--"
+// only the file rows.
 extern arglist *ccfiles;  // what the final C link takes, in order
 extern arglist *ccopt;    // options for every later C compiler run
 // Handles argv[*i] when one of the C compiler rows matches: 1, else 0.
@@ -113,9 +122,12 @@ int c_argument(int argc, char **argv, int *i);
 
 // The tail of a "-custom" build, given the status of the steps before it:
 // links the run-time archive with the program's primitive table PRIMS and
-// ccfiles into OUTPUT, appends BYTECODE to it, deletes the temporary files,
-// and OUTPUT too when a step failed. Returns the status of the first failed
-// step (1 for the append), else 0.
+// ccfiles into OUTPUT, appends BYTECODE to it and deletes the temporary
+// files. OUTPUT is a pending output: the C compiler writes a temporary
+// beside it, renamed into place once every step succeeded (so that a failed
+// build leaves the old OUTPUT, and a link's target is replaced, not the
+// link), or writes straight to a device. Returns the status of the first
+// failed step (1 for the append, 2 when OUTPUT cannot be written), else 0.
 int build_custom_runtime(int status, const char *output, const char *prims, const char *bytecode);
 
 #endif

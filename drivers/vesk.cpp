@@ -15,17 +15,19 @@ int main(int argc, char **argv)
 
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
-    if (is(a, "-g") || is(a, "-debug")) {
+    if (ends_options(a)) continue;
+    if (options_ended || a[0] != '-') {
+      // A custom toplevel: returns only when it cannot be started; then the
+      // scan goes on.
+      (void)execute(true, a, {arg("-stdlib"), arg(stdlib), args(opt)});
+    } else if (is(a, "-g") || is(a, "-debug")) {
       opt = add(opt, "-g");
     } else if (is(a, "-I") || is(a, "-include") || is(a, "-O") || is(a, "-open")) {
       opt = add2(opt, a, option_value(argc, argv, &i));
     } else if (is(a, "-stdlib")) {
       stdlib = option_value(argc, argv, &i);
-    } else if (a[0] == '-') {
-      ignore_argument(a);
     } else {
-      // Returns only when the program cannot be started; then the scan goes on.
-      (void)execute(true, a, {arg("-stdlib"), arg(stdlib), args(opt)});
+      ignore_argument(a);
     }
   }
   return execute(true, veskrun, {arg(in_stdlib("vesktop")), arg("-stdlib"), arg(stdlib), args(opt)});

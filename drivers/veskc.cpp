@@ -36,6 +36,7 @@ static void scan_arguments(int argc, char **argv)
 {
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
+    if (ends_options(a)) continue;
     if (suffix(a, ".ml")) {
       compfiles = add(compfiles, a);
       linkfiles = add(linkfiles, a);
@@ -43,6 +44,10 @@ static void scan_arguments(int argc, char **argv)
       compfiles = add(compfiles, a);
     } else if (suffix(a, ".zo")) {
       linkfiles = add(linkfiles, a);
+    } else if (c_argument(argc, argv, &i)) {
+      // a C compiler row
+    } else if (options_ended) {
+      ignore_argument(a);
     } else if (is(a, "-c")) {
       linkalso = false;
     } else if (is(a, "-I") || is(a, "-include")) {
@@ -64,7 +69,7 @@ static void scan_arguments(int argc, char **argv)
       print_versions();
     } else if (is(a, "-custom")) {
       custom = true;
-    } else if (!c_argument(argc, argv, &i)) {
+    } else {
       ignore_argument(a);
     }
   }

@@ -28,11 +28,16 @@ static void scan_arguments(int argc, char **argv)
 {
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
+    if (ends_options(a)) continue;
     if (suffix(a, ".zo")) {
       linkfiles = add(linkfiles, a);
       perv = add(perv, modulename(a));
     } else if (suffix(a, ".zi")) {
       perv = add(perv, modulename(a));
+    } else if (c_argument(argc, argv, &i)) {
+      // a C compiler row
+    } else if (options_ended) {
+      ignore_argument(a);
     } else if (is(a, "-I") || is(a, "-include")) {
       includes = add2(includes, "-I", option_value(argc, argv, &i));
     } else if (is(a, "-o") || is(a, "-exec")) {
@@ -41,7 +46,7 @@ static void scan_arguments(int argc, char **argv)
       stdlib = option_value(argc, argv, &i);
     } else if (is(a, "-custom")) {
       custom = true;
-    } else if (!c_argument(argc, argv, &i)) {
+    } else {
       ignore_argument(a);
     }
   }

@@ -16,9 +16,9 @@ FILE *input_file = nullptr;
 run_file action_file;
 run_file entry_file;
 run_file text_file;
-run_file verbose_file;
-run_file code_file;
-run_file interface_file;
+pending_output verbose_file;
+pending_output code_file;
+pending_output interface_file;
 
 void (*finish_run)(int status) = std::exit;
 
@@ -29,27 +29,36 @@ static void close_and_remove(run_file &f) {
   f.created = false;
 }
 
+// The outputs, in the order they are committed.
+static pending_output *const outputs[] = {&code_file, &interface_file, &verbose_file};
+
 void done(int status) {
   close_and_remove(action_file);
   close_and_remove(entry_file);
   close_and_remove(text_file);
-  if (status > 0) {
-    close_and_remove(code_file);
-    close_and_remove(interface_file);
+  for (pending_output *f : outputs) {
+    if (status == 0 && f->fp != nullptr && commit_output(*f) != 0) {
+      std::string name = f->destination;
+      for (pending_output *g : outputs) abandon_output(*g);
+      write_error(name);
+    }
+    abandon_output(*f);
   }
   finish_run(status);
   std::abort(); // finish_run never returns
 }
 
 void check_files_written() {
-  for (run_file *f : {&action_file, &entry_file, &text_file, &verbose_file, &code_file,
-                      &interface_file})
+  for (run_file *f : {&action_file, &entry_file, &text_file})
     if (f->fp && (fflush(f->fp) != 0 || ferror(f->fp))) write_error(f->name);
+  for (pending_output *f : outputs)
+    if (f->fp && (fflush(f->fp) != 0 || ferror(f->fp))) write_error(f->destination);
 }
 
 void remove_files_on_signal() {
-  for (run_file *f : {&action_file, &entry_file, &text_file, &code_file, &interface_file})
+  for (run_file *f : {&action_file, &entry_file, &text_file})
     if (f->created) unlink(f->name.c_str());
+  for (pending_output *f : outputs) abandon_output_on_signal(*f);
 }
 
 // "<myname>: <kind> - line <n> of "<file>", " prefix of the messages about a place.
@@ -108,6 +117,12 @@ void open_error(const std::string &filename) {
 
 void write_error(const std::string &filename) {
   fprintf(stderr, "%s: f - cannot write \"%s\"\n", myname.c_str(), filename.c_str());
+  done(2);
+}
+
+void output_is_input(const std::string &filename) {
+  fprintf(stderr, "%s: f - the output \"%s\" would replace the grammar file\n", myname.c_str(),
+          filename.c_str());
   done(2);
 }
 

@@ -6,12 +6,16 @@
 // with a caret under the offending character (print_pos).
 //
 // done(status) is the only way out once files exist: it closes and deletes the
-// temporary files and, for a failed run, the module and interface files, so that no
-// partial parser is ever left behind. The report file stays.
+// temporary files and, for a failed run, abandons the outputs. The module, the
+// interface and the report are pending outputs (temporaries beside them, or a device
+// written straight): they replace the old files only when done(0) commits them, so
+// that a failed run leaves the old files as they were and no partial parser behind.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "safe_output.h"
 
 // Options of the command line.
 extern bool vflag; // write the report <prefix>.out
@@ -32,18 +36,19 @@ extern FILE *input_file;
 extern run_file action_file;    // temporary: translated semantic actions
 extern run_file entry_file;     // temporary: entry functions
 extern run_file text_file;      // temporary: verbatim text of %{ %} and %union
-extern run_file verbose_file;   // <prefix>.out
-extern run_file code_file;      // <prefix>.ml
-extern run_file interface_file; // <prefix>.mli
+extern pending_output verbose_file;   // <prefix>.out
+extern pending_output code_file;      // <prefix>.ml
+extern pending_output interface_file; // <prefix>.mli
 
 // Called by done as its last act; std::exit unless a harness replaces it (it must not
 // return).
 extern void (*finish_run)(int status);
 
+// Commits the outputs when STATUS is 0 (a commit that fails is the fatal error "cannot
+// write"), abandons them otherwise.
 [[noreturn]] void done(int status);
-// Flushes every open output and temporary file; a write that failed (a full disk, say)
-// is the fatal error "cannot write", so that a truncated module is never left as a
-// success.
+// Flushes every open temporary file and output; a write that failed (a full disk, say) is the
+// fatal error "cannot write", so that a truncated module is never left as a success.
 void check_files_written();
 // Deletes what done would delete, with async-signal-safe calls only; for the handlers.
 void remove_files_on_signal();
@@ -53,6 +58,7 @@ void remove_files_on_signal();
 [[noreturn]] void no_space();
 [[noreturn]] void open_error(const std::string &filename);
 [[noreturn]] void write_error(const std::string &filename);
+[[noreturn]] void output_is_input(const std::string &filename);
 
 // Errors in the grammar (status 1). A st_line of nullptr means the error was found at
 // the end of the file and no place is shown.

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "error.h"
 #include "lalr.h"
@@ -99,11 +101,17 @@ static void open_temporary(run_file &f, char kind) {
   if (f.fp == nullptr) open_error(f.name);
 }
 
-static void open_output(run_file &f, const char *suffix) {
-  f.name = file_prefix + suffix;
-  f.fp = fopen(f.name.c_str(), "w");
-  if (f.fp == nullptr) open_error(f.name);
-  f.created = true;
+static void open_output(pending_output &f, const char *suffix) {
+  if (open_output(f, file_prefix + suffix) != 0) open_error(file_prefix + suffix);
+}
+
+// An output that names the grammar file (itself, or through a link) would replace it.
+static void refuse_input_as_output() {
+  std::vector<const char *> suffixes = {".ml", ".mli"};
+  if (vflag) suffixes.push_back(".out");
+  for (const char *suffix : suffixes)
+    if (is_same_file(fileno(input_file), file_prefix + suffix))
+      output_is_input(file_prefix + suffix);
 }
 
 // The signals stay blocked while the files are created, so that a file always exists
@@ -111,8 +119,11 @@ static void open_output(run_file &f, const char *suffix) {
 static void open_files() {
   if (input_file == nullptr) {
     input_file = fopen(input_file_name.c_str(), "r");
-    if (input_file == nullptr) open_error(input_file_name);
+    struct stat st;
+    if (input_file == nullptr || fstat(fileno(input_file), &st) != 0 || S_ISDIR(st.st_mode))
+      open_error(input_file_name);
   }
+  refuse_input_as_output();
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   for (int sig : handled_signals) sigaddset(&blocked, sig);

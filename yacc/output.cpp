@@ -88,7 +88,7 @@ static long copy_file(run_file &f) {
 
 // (* Line n, file <module> *) where n is the line after the comment.
 static void output_module_line_comment() {
-  fprintf(code(), "(* Line %d, file %s *)\n", outline + 2, code_file.name.c_str());
+  fprintf(code(), "(* Line %d, file %s *)\n", outline + 2, code_file.destination.c_str());
   ++outline;
 }
 

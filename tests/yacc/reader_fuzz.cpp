@@ -28,10 +28,9 @@ void open_anonymous(run_file &f) {
   f.name.clear();
   f.created = false;
 }
-
-void close_remaining(run_file &f) {
-  if (f.fp) fclose(f.fp);
-  f.fp = nullptr;
+void open_anonymous(pending_output &f) {
+  f = pending_output{};
+  f.fp = tmpfile();
 }
 
 } // namespace
@@ -47,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   input_file = tmpfile();
   fwrite(data, 1, size, input_file);
   rewind(input_file);
-  for (run_file *f : {&action_file, &entry_file, &text_file, &verbose_file, &code_file,
-                      &interface_file})
-    open_anonymous(*f);
-  code_file.name = "fuzz.ml";
+  for (run_file *f : {&action_file, &entry_file, &text_file}) open_anonymous(*f);
+  for (pending_output *f : {&verbose_file, &code_file, &interface_file}) open_anonymous(*f);
+  code_file.destination = "fuzz.ml";
 
   try {
     reader();
@@ -64,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   fclose(input_file);
   input_file = nullptr;
-  for (run_file *f : {&verbose_file, &code_file, &interface_file}) close_remaining(*f);
+  for (pending_output *f : {&verbose_file, &code_file, &interface_file}) abandon_output(*f);
   return 0;
 }
