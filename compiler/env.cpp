@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 #include "interface.h"
 
 namespace vesk {
@@ -115,14 +117,18 @@ void Env::open(const std::string &name, Location where)
 {
   const Signature &sig = signature(name, where);
   if (warn_shadowed_opens_) {
-    std::string hidden;
-    int count = 0;
+    std::set<std::string> hidden;
     for (const Signature *earlier : opens_)
       for (auto &[x, desc] : sig.values)
-        if (earlier != &sig && earlier->values.count(x) && count++ < 5)
-          hidden += (hidden.empty() ? "" : ", ") + x + " of " + earlier->module;
+        if (earlier != &sig && earlier->values.count(x))
+          hidden.insert(x + " of " + earlier->module);
+    std::string list;
+    int count = 0;
+    for (const std::string &h : hidden)
+      if (count++ < 5)
+        list += (list.empty() ? "" : ", ") + h;
     if (count)
-      warning(where, "opening " + name + " hides " + hidden + (count > 5 ? ", ..." : ""));
+      warning(where, "opening " + name + " hides " + list + (count > 5 ? ", ..." : ""));
   }
   opens_.push_back(&sig);
 }

@@ -183,18 +183,20 @@ public:
   std::unique_ptr<Signature> read()
   {
     if (end_ - p_ < 8 || std::memcmp(p_, magic, 4) != 0)
-      file_error(path_, "is not a compiled interface (compile " + module_ + ".mli or " +
+      file_error(path_, "this file is not a compiled interface (compile " + module_ + ".mli or " +
                             module_ + ".ml to make it)");
     p_ += 4;
     uint32_t version = u32();
     if (version != interface_version)
-      file_error(path_, "was written by another version of the compiler (format " +
+      file_error(path_, "this compiled interface was written by another version of the "
+                        "compiler (format " +
                             std::to_string(version) + ", this compiler reads format " +
                             std::to_string(interface_version) + "): compile its source again");
     try {
       return body();
     } catch (Corrupt &) {
-      file_error(path_, "is truncated or corrupted: compile its source again");
+      file_error(path_, "this compiled interface is truncated or corrupted; compile its source "
+                        "again");
     }
   }
 
@@ -205,7 +207,8 @@ private:
     sig->module = str();
     sig->source = str();
     if (sig->module != module_)
-      file_error(path_, "holds the interface of module " + sig->module + ", not " + module_);
+      file_error(path_, "this file holds the interface of module " + sig->module + ", not of " +
+                            module_);
     uint32_t ndecls = count();
     for (uint32_t i = 0; i < ndecls; i++) {
       TypeDecl *d = env_.arena.make<TypeDecl>();
@@ -374,7 +377,7 @@ private:
           d = it->second;
       }
       if (!d)
-        file_error(path_, "refers to the type " + (module.empty() ? "" : module + "__") + name +
+        file_error(path_, "this compiled interface refers to the type " + (module.empty() ? "" : module + "__") + name +
                               ", which " + (module.empty() ? "is not predefined" :
                               module + ".zi does not define") + ": compile " + module_ +
                               " again");
@@ -531,8 +534,8 @@ void match_interface(Env &env, const Signature &intf, const SourceFile &implemen
       auto it = env.own.types.find(abstract->name);
       if (it == env.own.types.end() || it->second == abstract)
         error(end_of(implementation),
-              "the type " + abstract->name + " declared in " +
-                  declared_at(intf, item.kind, abstract->name) + " is not defined here");
+              "the type " + abstract->name + ", declared in " +
+                  declared_at(intf, item.kind, abstract->name) + ", is not defined here");
       TypeDecl *impl = it->second;
       if (impl->params.size() != abstract->params.size())
         error(impl->loc, "the type " + impl->name + " has " + std::to_string(impl->params.size()) +
@@ -550,9 +553,9 @@ void match_interface(Env &env, const Signature &intf, const SourceFile &implemen
     ValueDesc *decl = item.value;
     auto it = env.own.values.find(decl->name);
     if (it == env.own.values.end())
-      error(end_of(implementation), "the value " + decl->name + " declared in " +
+      error(end_of(implementation), "the value " + decl->name + ", declared in " +
                                         declared_at(intf, item.kind, decl->name) +
-                                        " is not defined here");
+                                        ", is not defined here");
     ValueDesc *impl = it->second;
     if (impl == decl)
       continue; // an `external` of the interface, which defines it

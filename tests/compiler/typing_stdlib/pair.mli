@@ -1,1 +1,0 @@
-value fst : 'a * 'b -> 'a and snd : 'a * 'b -> 'b;;
