@@ -75,9 +75,9 @@ const Signature *Env::find(const std::string &name)
   return it == loaded_.end() ? nullptr : it->second.get();
 }
 
-const Signature &Env::signature(const std::string &name, Location where)
+const Signature &Env::signature(const std::string &name, Location where, bool compiled)
 {
-  if (name == module)
+  if (name == module && !compiled)
     return own;
   if (const Signature *sig = find(name))
     return *sig;

@@ -69,7 +69,9 @@ public:
 
   // The signature of module `name` (the file's own for its module); loads
   // `name.zi` the first time. An error at `where` when it cannot be found.
-  const Signature &signature(const std::string &name, Location where);
+  // A compiled interface that names the file's module refers to the
+  // compiled one (`compiled`): the file's own definitions are not that yet.
+  const Signature &signature(const std::string &name, Location where, bool compiled = false);
   // The file `name.zi` found on the search path, or "".
   std::string locate(const std::string &name) const;
   // The signature of `name` if it is loaded already, else null.

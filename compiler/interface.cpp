@@ -371,7 +371,7 @@ private:
           if (p->name == name)
             d = p;
       } else if (module != module_) {
-        const Signature &other = env_.signature(module, Location{});
+        const Signature &other = env_.signature(module, Location{}, true);
         auto it = other.types.find(name);
         if (it != other.types.end())
           d = it->second;

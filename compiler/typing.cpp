@@ -9,11 +9,6 @@ namespace vesk {
 
 namespace {
 
-// Expressions and patterns nested deeper than this end in a diagnostic
-// rather than a stack overflow (a list literal of this many elements is a
-// nest of that depth).
-constexpr int max_nesting = 10000;
-
 std::string qualified(const Name &name)
 {
   return name.module.empty() ? name.name : name.module + "__" + name.name;
@@ -63,22 +58,10 @@ private:
   Type *constraint_type(TypeExpr *t) { return type_of_expression(env_, t, named_); }
   [[noreturn]] void unknown(Location loc, const std::string &what);
 
-  struct Depth {
-    Depth(int &d, Location loc) : d_(d)
-    {
-      if (++d_ > max_nesting)
-        error(loc, "this expression is nested too deeply (more than " +
-                       std::to_string(max_nesting) + " levels)");
-    }
-    ~Depth() { d_--; }
-    int &d_;
-  };
-
   Env &env_;
   Arena &arena_;
   const TypingOptions &options_;
   int level_ = 0;
-  int depth_ = 0;
   std::unordered_map<std::string, std::vector<Variable *>> locals_;
   TypeVars named_; // the type variables written in the phrase's constraints
   std::vector<Variable *> made_; // every local, for the unused warnings
@@ -174,7 +157,6 @@ void Typer::expect_pattern(Pattern *p, Type *found, Type *expected)
 
 Type *Typer::expr(Expr *e, Type *expected)
 {
-  Depth depth(depth_, e->loc);
   Type *t = infer(e, expected);
   e->type = t;
   if (expected)
@@ -611,7 +593,6 @@ void Typer::constructor_pattern(Pattern *p, ConstructorDesc *c, Type *expected,
 
 void Typer::pattern(Pattern *p, Type *expected, std::vector<Variable *> &vars)
 {
-  Depth depth(depth_, p->loc);
   const Predefined &pre = predefined();
   p->type = expected;
   switch (p->kind) {
