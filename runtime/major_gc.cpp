@@ -270,20 +270,6 @@ long mark_slice(long work)
 
 /* Sweeping */
 
-/* The next header of a walk through a run of blocks. Each header gives
- * the address of the next one, so a walk is a chain of dependent loads;
- * runs of blocks of one size are common (cells of one structure promoted
- * together), and when the step is the last one, taken as a guess, the
- * processor goes on along a predicted branch instead of waiting for the
- * load. */
-static inline value *next_header(value *hp, header_t hd, mlsize_t *step)
-{
-  mlsize_t words = Size_hd(hd) + 1;
-  if (__builtin_expect(words == *step, 1)) return hp + *step;
-  *step = words;
-  return hp + words;
-}
-
 /* Where a run of blocks that each cost their own words must stop: at the
  * chunk's end, or where the work budget runs out. A block that starts
  * before the bound is swept whole, as the budget is checked per block. */
@@ -302,9 +288,14 @@ static inline value *run_bound(value *hp, const char *end, long work)
 static value *sweep_dead_run(value *hp, const char *end, long *work)
 {
   value *const start = hp, *const stop = run_bound(hp, end, *work);
-  mlsize_t step = 0;
-  while (hp < stop && Color_hd(*hp) == Color_white && Tag_hd(*hp) != Final_tag)
-    hp = next_header(hp, *hp, &step);
+  header_t hd;
+  while (hp < stop && Color_hd(hd = *hp) == Color_white && Tag_hd(hd) != Final_tag) {
+    /* Dead blocks of one header in a row (cells of one structure, promoted
+     * together and dead together) take one compare each. */
+    const mlsize_t words = Size_hd(hd) + 1;
+    do hp += words;
+    while (hp < stop && *hp == hd);
+  }
   mlsize_t words = hp - start;
   if (words == 0) return hp;
   *work -= words;
@@ -328,11 +319,16 @@ static inline value *sweep_live_run(value *hp, const char *end, long *work)
 {
   value *const start = hp, *const stop = run_bound(hp, end, *work);
   header_t hd = *hp;
-  mlsize_t step = 0;
   do {
-    *hp = With_color_hd(hd, Color_white);
-    hp = next_header(hp, hd, &step);
-  } while (hp < stop && ((hd = *hp) & Color_gray));
+    /* Live blocks of one size in a row: one compare tests the size and the
+     * low colour bit, whatever the tag and the high bit. */
+    const mlsize_t words = Size_hd(hd) + 1;
+    const header_t same = hd & ~(Color_blue | 0xFFu);
+    do {
+      *hp = With_color_hd(hd, Color_white);
+      hp += words;
+    } while (hp < stop && ((hd = *hp) & ~(Color_blue | 0xFFu)) == same);
+  } while (hp < stop && (hd & Color_gray));
   *work -= hp - start;
   return hp;
 }
