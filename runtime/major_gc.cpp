@@ -181,25 +181,26 @@ static inline struct heap_extent current_heap_extent(void)
 }
 
 /* Inlined into the marking loop, which calls it for every field it scans
- * with the gray stack's top in a local (*top); darken is the same for the
- * write barrier, on the global top. */
-static inline void darken_in(value v, struct heap_extent e, value **top)
+ * with the gray stack's top and end in locals (*top, *end); darken is the
+ * same for the write barrier, on the globals. */
+static inline void darken_in(value v, struct heap_extent e, value **top, value **end)
 {
   uint32_t off = v - e.start;
   if (Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white) {
     Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
     *(*top)++ = v;
-    if (__builtin_expect(*top >= gray_vals_end, 0)) {
+    if (__builtin_expect(*top >= *end, 0)) {
       gray_vals_cur = *top;
       realloc_gray_vals();
       *top = gray_vals_cur;
+      *end = gray_vals_end;
     }
   }
 }
 
 void darken(value v)
 {
-  darken_in(v, current_heap_extent(), &gray_vals_cur);
+  darken_in(v, current_heap_extent(), &gray_vals_cur, &gray_vals_end);
 }
 
 void darken_root(value *slot, value v)
@@ -227,15 +228,23 @@ static void start_sweep(void)
 long mark_slice(long work)
 {
   const struct heap_extent heap = current_heap_extent();
-  value *top = gray_vals_cur;
+  value *top = gray_vals_cur, *end = gray_vals_end;
   while (work > 0) {
     if (top > gray_vals) {
       value v = *--top;
       header_t hd = Hd_val(v);
       Hd_val(v) = With_color_hd(hd, Color_black);
       mlsize_t size = Size_hd(hd);
-      if (Tag_hd(hd) < No_scan_tag)
-        for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap, &top);
+      if (Tag_hd(hd) < No_scan_tag) {
+        /* The fields from the last; a pair (a list cell, a tree node), the
+         * most frequent block, unrolled. */
+        if (size == 2) {
+          darken_in(Field(v, 1), heap, &top, &end);
+          darken_in(Field(v, 0), heap, &top, &end);
+        } else {
+          for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap, &top, &end);
+        }
+      }
       work -= size + 1;
       continue;
     }
