@@ -117,11 +117,16 @@ int heap_check(void)
     }
     if (hp != end) fault("blocks overrun their chunk", c);
   }
-  for (value *hp = (value *)young_start; hp < (value *)young_ptr; hp += Size_hd(*hp) + 1) {
-    size_t word = (hp + 1) - (value *)young_start;
+  value *young_hp = (value *)young_start;
+  for (; young_hp < (value *)young_ptr; young_hp += Size_hd(*young_hp) + 1) {
+    size_t word = (young_hp + 1) - (value *)young_start;
     young_starts[word / 8] |= (unsigned char)(1 << (word % 8));
-    if (Size_hd(*hp) == 0) fault("empty block in the minor heap", hp);
+    if (Size_hd(*young_hp) == 0) fault("empty block in the minor heap", young_hp);
   }
+  /* A write past a young block that reached the next header shows here;
+   * then the young fields are not walked, since the sizes cannot be trusted. */
+  bool young_tiled = young_hp == (value *)young_ptr;
+  if (!young_tiled) fault("blocks overrun the minor heap", young_ptr);
 
   /* The free list. */
   size_t listed = 0;
@@ -143,7 +148,8 @@ int heap_check(void)
       for (mlsize_t i = 0; i < Size_hd(*hp); i++) check_field(&hp[1 + i], 1);
     }
   }
-  for (value *hp = (value *)young_start; hp < (value *)young_ptr; hp += Size_hd(*hp) + 1) {
+  for (value *hp = (value *)young_start; young_tiled && hp < (value *)young_ptr;
+       hp += Size_hd(*hp) + 1) {
     if (Tag_hd(*hp) >= No_scan_tag || Color_hd(*hp) == Color_blue) continue;
     for (mlsize_t i = 0; i < Size_hd(*hp); i++) check_field(&hp[1 + i], 0);
   }

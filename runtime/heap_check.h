@@ -10,7 +10,8 @@ extern int heap_check_enabled;
 /* Verifies, and returns the number of faults found (each reported on
  * standard error):
  *   - the blocks of every chunk tile it exactly, and the minor heap's blocks
- *     tile [young_start, young_ptr);
+ *     tile [young_start, young_ptr) (so a write past a block that reached
+ *     the next header is usually seen);
  *   - colours fit the phase: no gray block while sweeping, no black block
  *     before the sweep pointer;
  *   - the free list is in increasing address order, holds only blue blocks,

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "str.h"
 #include "sys.h"
 #include "vesk/callback.h"
 #include "vesk/fail.h"
@@ -211,15 +212,6 @@ int really_getblock(struct channel *channel, void *p, size_t len)
 static void seek_descriptor(struct channel *channel, int64_t dest)
 {
   if (lseek(channel->descriptor, (off_t)dest, SEEK_SET) != (off_t)dest) sys_error(nullptr);
-}
-
-/* A start and length that lie inside the string s, or invalid_argument with
- * the primitive's name: the byte range is trusted nowhere below. */
-static void check_range(value s, value start, value length, const char *primitive)
-{
-  int32_t from = Int_val(start), count = Int_val(length);
-  if (from < 0 || count < 0 || (uint32_t)from + (uint32_t)count > string_length(s))
-    invalid_argument(primitive);
 }
 
 value open_descriptor(value descriptor)

@@ -21,6 +21,7 @@
  * Every integer in both records and in the stacks is tagged. The integer
  * stacks are written with plain stores; value_stack and lookahead_value hold
  * arbitrary values and are written through the write barrier. */
+#include "vesk/fail.h"
 #include "vesk/memory.h"
 #include "vesk/prims.h"
 
@@ -116,6 +117,27 @@ static value token_value(value *token)
   return tuple;
 }
 
+/* The checks that keep the engine's stores inside the stacks: the context's
+ * stack size may not exceed any of the four stacks, and a command that
+ * writes at the top (a shift after growth, the value of an action) needs the
+ * top, and the rule's top, inside them. Raises Invalid_argument
+ * "parse_engine" otherwise. The tables are the generated module's and are
+ * trusted. */
+static void check_stacks(value ctx, uint32_t stack_size)
+{
+  static const context_field stacks[] = {Ctx_state_stack, Ctx_value_stack, Ctx_start_stack,
+                                         Ctx_end_stack};
+  for (context_field stack : stacks) {
+    value s = Field(ctx, stack);
+    if (Is_int(s) || Size_val(s) < stack_size) invalid_argument("parse_engine");
+  }
+}
+
+static void check_slot(value ctx, context_field slot, uint32_t stack_size)
+{
+  if ((uint32_t)Int_val(Field(ctx, slot)) >= stack_size) invalid_argument("parse_engine");
+}
+
 /* Stores the stack top and the state into the context and returns result:
  * the next call resumes from them. */
 static inline value suspend(value ctx, int sp, int state, parse_result result)
@@ -128,13 +150,16 @@ static inline value suspend(value ctx, int sp, int state, parse_result result)
 /* Runs the automaton for one command of the driver (see the commands and
  * results above). Token_supplied may allocate a tuple and so collect, with
  * the four arguments registered as roots; nothing else allocates. Raises
- * nothing. A command outside the five is answered with Syntax_error and
- * leaves the context as it was. */
+ * only for a context that would make it write outside its stacks (see
+ * check_stacks). A command outside the five is answered with Syntax_error
+ * and leaves the context as it was. */
 value parse_engine(value tables, value ctx, value command, value arg)
 {
   enum { At_loop, At_testshift, At_push } resume;
   int sp = Int_val(Field(ctx, Ctx_top));
   int state = Int_val(Field(ctx, Ctx_current_state));
+  const uint32_t stack_size = (uint32_t)Int_val(Field(ctx, Ctx_stack_size));
+  check_stacks(ctx, stack_size);
 
   /* Take the command. This is the only part that may allocate. */
   switch (Tag_val(command)) {
@@ -155,11 +180,14 @@ value parse_engine(value tables, value ctx, value command, value arg)
     break;
   }
   case Stack_grown_for_shift:
+    check_slot(ctx, Ctx_top, stack_size);
     resume = At_push;
     break;
   case Stack_grown_for_reduce:
     return suspend(ctx, sp, state, Run_action);
   case Action_done: {
+    check_slot(ctx, Ctx_top, stack_size);
+    check_slot(ctx, Ctx_rule_top, stack_size);
     int rule_top = Int_val(Field(ctx, Ctx_rule_top));
     value rule_end = Field(Field(ctx, Ctx_end_stack), rule_top);
     Field(Field(ctx, Ctx_state_stack), sp) = Val_int(state);
@@ -187,7 +215,6 @@ value parse_engine(value tables, value ctx, value command, value arg)
   const value start_stack = Field(ctx, Ctx_start_stack);
   const value end_stack = Field(ctx, Ctx_end_stack);
   value *const value_stack = Ptr_val(Field(ctx, Ctx_value_stack));
-  const uint32_t stack_size = (uint32_t)Int_val(Field(ctx, Ctx_stack_size));
   int rule, entry;
 
   if (resume == At_testshift) goto testshift;

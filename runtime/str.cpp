@@ -1,9 +1,9 @@
 /* The string primitives: allocation, comparison, copying, filling, and the
  * printable-character test.
  *
- * Starts and lengths are not checked against the strings: the language
- * library checks its ranges before it calls these, and passes lengths that
- * are not negative. */
+ * The language library checks its ranges before it calls these; blit_string
+ * and fill_string check them again, since a range outside the string would
+ * write outside its block, and a check is two compares. */
 #include "str.h"
 
 #include "vesk/fail.h"
@@ -44,8 +44,17 @@ value compare_strings(value s1, value s2)
 
 /* Copies len bytes as a memory move, so overlapping ranges of one string are
  * copied correctly. */
+void check_range(value s, value start, value length, const char *primitive)
+{
+  int32_t from = Int_val(start), count = Int_val(length);
+  if (from < 0 || count < 0 || (uint32_t)from + (uint32_t)count > string_length(s))
+    invalid_argument(primitive);
+}
+
 value blit_string(value src, value src_start, value dst, value dst_start, value len)
 {
+  check_range(src, src_start, len, "blit_string");
+  check_range(dst, dst_start, len, "blit_string");
   memmove(String_val(dst) + Int_val(dst_start), String_val(src) + Int_val(src_start),
           (size_t)Int_val(len));
   return Val_unit;
@@ -54,6 +63,7 @@ value blit_string(value src, value src_start, value dst, value dst_start, value 
 /* Stores the low 8 bits of c into len bytes from start. */
 value fill_string(value s, value start, value len, value c)
 {
+  check_range(s, start, len, "fill_string");
   memset(String_val(s) + Int_val(start), (unsigned char)Int_val(c), (size_t)Int_val(len));
   return Val_unit;
 }

@@ -1,5 +1,6 @@
 /* Byte strings (the layout is in vesk/values.h): the comparison kernel shared
- * by polymorphic comparison and the string primitives. */
+ * by polymorphic comparison and the string primitives, and the range check
+ * of every primitive that takes a start and a length in a string. */
 #ifndef VESK_STR_H
 #define VESK_STR_H
 
@@ -24,5 +25,9 @@ static inline mlsize_t common_prefix_length(const unsigned char *p, const unsign
   while (i < n && p[i] == q[i]) i++;
   return i;
 }
+
+/* A start and length that lie inside the string s, or Invalid_argument with
+ * the primitive's name: the byte range is trusted nowhere below. */
+void check_range(value s, value start, value length, const char *primitive);
 
 #endif

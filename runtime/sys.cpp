@@ -69,6 +69,35 @@ void sys_init(char **argv)
   if (slots > 18) modify(&Field(global_data, 18), Val_int(Max_block_size));
 }
 
+/* The string s as a C string for the system. A NUL byte inside would cut it
+ * short, so that removing "victim\000.tmp" removed victim: that raises the
+ * system error "victim\000.tmp: a WHAT cannot hold a NUL byte" instead (the
+ * NUL shown as \000). Allocates only when it raises. */
+static const char *system_string(value s, const char *what)
+{
+  mlsize_t len = string_length(s);
+  const char *text = String_val(s);
+  if (memchr(text, '\0', len) == nullptr) return text;
+  static const char middle[] = ": a ", tail[] = " cannot hold a NUL byte";
+  size_t nuls = 0;
+  for (mlsize_t i = 0; i < len; i++) nuls += text[i] == '\0';
+  /* Assembled outside the heap, as in sys_error. */
+  char *message = (char *)stat_alloc(len + 3 * nuls + strlen(middle) + strlen(what) + strlen(tail) + 1);
+  char *end = message;
+  for (mlsize_t i = 0; i < len; i++) {
+    if (text[i] == '\0') {
+      memcpy(end, "\\000", 4);
+      end += 4;
+    } else {
+      *end++ = text[i];
+    }
+  }
+  strcpy(stpcpy(stpcpy(end, middle), what), tail);
+  value arg = copy_string(message);
+  stat_free(message);
+  raise_with_arg(Sys_error_exn, arg);
+}
+
 value sys_exit(value code)
 {
   debugger(Event_program_exit);
@@ -78,7 +107,7 @@ value sys_exit(value code)
 value sys_open(value path, value modes, value permissions)
 {
   int flags = convert_flag_list(modes, sys_open_flags);
-  int fd = open(String_val(path), flags, (mode_t)Int_val(permissions));
+  int fd = open(system_string(path, "file name"), flags, (mode_t)Int_val(permissions));
   if (fd == -1) sys_error(String_val(path));
   return Val_int(fd);
 }
@@ -91,32 +120,33 @@ value sys_close(value fd)
 
 value sys_remove(value path)
 {
-  if (unlink(String_val(path)) != 0) sys_error(String_val(path));
+  if (unlink(system_string(path, "file name")) != 0) sys_error(String_val(path));
   return Val_unit;
 }
 
 value sys_rename(value old_path, value new_path)
 {
-  if (rename(String_val(old_path), String_val(new_path)) != 0) sys_error(String_val(old_path));
+  const char *from = system_string(old_path, "file name");
+  if (rename(from, system_string(new_path, "file name")) != 0) sys_error(String_val(old_path));
   return Val_unit;
 }
 
 value sys_chdir(value path)
 {
-  if (chdir(String_val(path)) != 0) sys_error(String_val(path));
+  if (chdir(system_string(path, "file name")) != 0) sys_error(String_val(path));
   return Val_unit;
 }
 
 value sys_getenv(value name)
 {
-  const char *text = getenv(String_val(name));
+  const char *text = getenv(system_string(name, "variable name"));
   if (text == nullptr) mlraise(Atom(Not_found_exn));
   return copy_string(text);
 }
 
 value sys_system_command(value command)
 {
-  int status = system(String_val(command));
+  int status = system(system_string(command, "command"));
   if (status == -1) sys_error(String_val(command));
   return Val_int(status);
 }

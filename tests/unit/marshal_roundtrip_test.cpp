@@ -1,12 +1,16 @@
 // Round trips through both marshalled formats: for many random value
 // graphs (sharing, cycles, strings of every length class, floats, integers
 // at the limits of each code), writing then reading gives a graph of the
-// same shape with exactly the same sharing, and a sound heap.
+// same shape with exactly the same sharing, and a sound heap; the compact
+// writer also on descriptors that cannot seek or that append.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <random>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -168,4 +172,74 @@ TEST(MarshalRoundTrip, ReadValuesLiveThroughCollections)
     EXPECT_TRUE(same_graph(root, back)) << f.name;
   }
   End_roots();
+}
+
+// The compact writer builds its whole stream before sending it: it needs no
+// seek, so it works on a pipe, on a descriptor already past earlier bytes and
+// on an appending one, leaving every earlier byte as it was; a value that
+// cannot be written (a closure inside) sends nothing at all.
+TEST(MarshalRoundTrip, CompactStreamsNeedNoSeekAndFailWhole)
+{
+  start_runtime();
+  const std::string before = "earlier";  // on the descriptor before the channel opens
+  const std::string buffered = "|chan|";  // through the channel, not yet flushed
+  enum destination { pipe_end, past_earlier_bytes, appending };
+  graph_maker maker(424242);
+  for (int round = 0; round < 90; round++) {
+    value root = maker.make(1 + maker.below(round < 45 ? 12 : 300));
+    bool must_fail = round % 4 == 3;
+    Begin_roots1(root);
+    if (must_fail) {
+      value closure = alloc(2, Closure_tag);
+      Field(closure, 0) = Field(closure, 1) = Val_int(0);
+      modify(&Field(root, maker.below(Size_val(root))), closure);
+    }
+    destination where = (destination)(round % 3);
+    int fd, read_end = -1;
+    char path[] = "/tmp/vesk-compact-XXXXXX";
+    std::string piped;
+    std::thread drain;
+    if (where == pipe_end) {
+      int ends[2];
+      ASSERT_EQ(pipe(ends), 0);
+      read_end = ends[0];
+      fd = ends[1];
+      drain = std::thread([&] {
+        char chunk[4096];
+        for (ssize_t n; (n = read(read_end, chunk, sizeof chunk)) > 0;) piped.append(chunk, (size_t)n);
+      });
+    } else {
+      int file = mkstemp(path);
+      ASSERT_GE(file, 0);
+      close(file);
+      fd = open(path, where == appending ? O_WRONLY | O_APPEND : O_WRONLY);
+      ASSERT_GE(fd, 0);
+    }
+    ASSERT_EQ(write(fd, before.data(), before.size()), (ssize_t)before.size());
+    value channel = Val_channel(open_descr(fd));
+    putblock(Channel_val(channel), buffered.data(), buffered.size());
+    bool raised = raises([&] { extern_compact_val(channel, root); });
+    close_out(channel);
+    std::string got;
+    if (where == pipe_end) {
+      drain.join();
+      close(read_end);
+      got = piped;
+    } else {
+      int file = open(path, O_RDONLY);
+      got = file_bytes(file);
+      close(file);
+      unlink(path);
+    }
+    SCOPED_TRACE("round " + std::to_string(round) + ", destination " + std::to_string(where));
+    EXPECT_EQ(raised, must_fail);
+    ASSERT_EQ(got.substr(0, before.size() + buffered.size()), before + buffered);
+    std::string stream = got.substr(before.size() + buffered.size());
+    if (must_fail)
+      EXPECT_EQ(stream, "") << "a failed write sent part of a stream";
+    else
+      EXPECT_TRUE(same_graph(root, unmarshalled(stream)));
+    End_roots();
+  }
+  EXPECT_EQ(heap_check(), 0);
 }

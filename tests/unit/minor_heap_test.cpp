@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "heap_check.h"
 #include "major_gc.h"
 #include "minor_gc.h"
 #include "runtime_fixture.h"
@@ -253,4 +254,24 @@ TEST(MinorHeap, ArrayLargerThanTheArgumentStack)
   EXPECT_EQ(arg_stack_high - extern_asp, depth);
   ASSERT_EQ(Size_val(a), 5000u);
   for (int i = 0; i < 5000; i++) ASSERT_EQ(string_of(Field(a, i)), texts[i]);
+}
+
+// A write one word past a young block lands on the next block's header; the
+// heap checker sees that the blocks no longer tile the minor heap.
+TEST(MinorHeap, HeapCheckSeesAWritePastAYoungBlock)
+{
+  start_runtime();
+  gc_minor(Val_unit);
+  value first = alloc(2, 0);
+  Field(first, 0) = Field(first, 1) = Val_int(0);
+  value second = young_int_box(7);
+  ASSERT_EQ(heap_check(), 0);
+  header_t saved = Hd_val(second);
+  (&Field(first, 0))[2] = 0x78787878;  // "xxxx" over the header after first's fields
+  testing::internal::CaptureStderr();
+  EXPECT_GT(heap_check(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("blocks overrun the minor heap"),
+            std::string::npos);
+  Hd_val(second) = saved;
+  EXPECT_EQ(heap_check(), 0);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -520,5 +521,38 @@ TEST(ParseEngine, TokenValuesByConstructorArity)
   ASSERT_EQ(Size_val(pair), 2u);
   EXPECT_EQ(Field(pair, 0), Val_int(3));
   EXPECT_EQ(string_of(Field(pair, 1)), "three");
+  EXPECT_EQ(heap_check(), 0);
+}
+
+// A context that would make the engine write outside its stacks is refused
+// with Invalid_argument "parse_engine" before anything is written.
+TEST(ParseEngine, ContextsThatOutgrowTheirStacksAreRefused)
+{
+  start_runtime();
+  struct {
+    const char *what;
+    std::function<void(parser &)> damage;
+    command c;
+  } cases[] = {
+      {"a stack size beyond the stacks", [](parser &p) { p.set(Stack_size, Val_int(64)); },
+       Begin_parse},
+      {"a negative stack size", [](parser &p) { p.set(Stack_size, Val_int(-1)); }, Begin_parse},
+      {"a stack that is not a block", [](parser &p) { p.set(End_stack, Val_int(0)); }, Begin_parse},
+      {"a shift at a top the stacks were not grown to",
+       [](parser &p) { p.set(Top, Val_int(8)); }, Stack_grown_for_shift},
+      {"an action's value at a negative top", [](parser &p) { p.set(Top, Val_int(-1)); },
+       Action_done},
+      {"an action's value below a rule top outside the stacks",
+       [](parser &p) { p.set(Rule_top, Val_int(9)); }, Action_done},
+  };
+  for (const auto &c : cases) {
+    parser p(expression_tables(), 8);
+    c.damage(p);
+    value exn = Val_unit;
+    EXPECT_TRUE(raises([&] { p.step(c.c, Val_int(5)); }, &exn)) << c.what;
+    ASSERT_TRUE(Is_block(exn) && !Is_atom(exn)) << c.what;
+    EXPECT_EQ(Tag_val(exn), (tag_t)Invalid_argument_exn) << c.what;
+    EXPECT_EQ(exn_message(exn), "parse_engine") << c.what;
+  }
   EXPECT_EQ(heap_check(), 0);
 }

@@ -85,6 +85,37 @@ TEST(Sys, ErrorMessagesNameWhatFailed)
   EXPECT_EQ(sys_error_of([] { sys_close(Val_int(1000)); }), strerror(EBADF));  // no name
 }
 
+// A NUL byte would cut a name short ("victim\0.tmp" would name victim): each
+// primitive refuses it, and the file the cut name stands for is untouched.
+TEST(Sys, NamesWithANulByteAreRefused)
+{
+  start_runtime();
+  scratch_dir dir;
+  std::string victim = dir.file("victim");
+  close(open(victim.c_str(), O_CREAT | O_WRONLY, 0600));
+  std::string cut = victim + std::string("\0.tmp", 5);
+  std::string shown = victim + "\\000.tmp: a file name cannot hold a NUL byte";
+  struct {
+    const char *primitive;
+    std::function<void()> call;
+    std::string message;
+  } cases[] = {
+      {"sys_remove", [&] { sys_remove(str(cut)); }, shown},
+      {"sys_open", [&] { sys_open(str(cut), modes({Wronly, Trunc}), Val_int(0)); }, shown},
+      {"sys_rename from", [&] { sys_rename(str(cut), str(dir.file("b"))); }, shown},
+      {"sys_rename to", [&] { sys_rename(str(dir.file("b")), str(cut)); }, shown},
+      {"sys_chdir", [&] { sys_chdir(str(cut)); }, shown},
+      {"sys_getenv", [] { sys_getenv(str(std::string("PATH\0X", 6))); },
+       "PATH\\000X: a variable name cannot hold a NUL byte"},
+      {"sys_system_command", [] { sys_system_command(str(std::string("true\0; false", 12))); },
+       "true\\000; false: a command cannot hold a NUL byte"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(sys_error_of(c.call), c.message) << c.primitive;
+    EXPECT_EQ(access(victim.c_str(), F_OK), 0) << c.primitive << " reached the victim";
+  }
+}
+
 TEST(Sys, OpenFlagsAndPermissions)
 {
   start_runtime();
