@@ -13,7 +13,9 @@ gets as -stdlib. A cases file is a sequence of cases:
     --- run              optional: one command a line, each the arguments of
     -i a.ml              veskcomp (default: every .mli and .ml of the case,
                          in order); also "yacc g.mly" (runs veskyacc),
-                         "truncate FILE N" (keeps N bytes), "copy A B" and
+                         "example NAME" (copies examples/NAME of the
+                         repository), "truncate FILE N" (keeps N bytes),
+                         "copy A B" and
                          "bytes FILE HEX" (writes the bytes)
     --- status 2         the expected exit status (default 0)
     --- stderr           lines that must appear in standard error, in order
@@ -30,6 +32,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def parse_cases(path):
@@ -109,6 +113,9 @@ def run_case(case, veskcomp, veskyacc, libdir):
             if args[0] == "truncate":
                 with open(os.path.join(work, args[1]), "r+b") as f:
                     f.truncate(int(args[2]))
+                continue
+            if args[0] == "example":
+                shutil.copy(os.path.join(REPOSITORY, "examples", args[1]), work)
                 continue
             if args[0] == "copy":
                 shutil.copy(os.path.join(work, args[1]), os.path.join(work, args[2]))
