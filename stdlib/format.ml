@@ -1,0 +1,1 @@
+(* Reserved for a later version of the library. *)

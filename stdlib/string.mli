@@ -1,0 +1,37 @@
+(* Strings: mutable sequences of bytes, indexed from 0. The functions that
+   take a position or a length raise Invalid_argument with their own name
+   when the range does not lie inside the string. *)
+
+external string_length : string -> int = "%string_length";;
+        (* the number of bytes *)
+value nth_char : string -> int -> char;;
+        (* s.[i]: the byte at position i *)
+value set_nth_char : string -> int -> char -> unit;;
+        (* s.[i] <- c: stores c at position i *)
+value create_string : int -> string;;
+        (* a fresh string of n bytes of unspecified contents *)
+value make_string : int -> char -> string;;
+        (* a fresh string of n copies of the character *)
+value sub_string : string -> int -> int -> string;;
+        (* sub_string s start len: a fresh copy of len bytes from start *)
+value ( ^ ) : string -> string -> string;;
+        (* a fresh string: the first, then the second *)
+value concat : string list -> string;;
+        (* a fresh string: the strings of the list one after the other *)
+value blit_string : string -> int -> string -> int -> int -> unit;;
+        (* blit_string src srcstart dst dststart len copies len bytes; the
+           two ranges may overlap *)
+value fill_string : string -> int -> int -> char -> unit;;
+        (* fill_string s start len c stores c at the len positions from
+           start *)
+value index_char : string -> char -> int;;
+        (* the position of the first occurrence of the character; Not_found *)
+value rindex_char : string -> char -> int;;
+        (* the position of the last occurrence of the character; Not_found *)
+value string_for_read : string -> string;;
+        (* the text between the double quotes of a literal of the string:
+           \" \\ \n \t \b \r, and \ddd for the other unprintable bytes *)
+external compare_strings : string -> string -> int = "compare_strings";;
+        (* by bytes, unsigned: -1 or 1 at the first difference, -2 when the
+           first is a proper prefix of the second, 2 the other way, 0 when
+           equal *)
