@@ -634,7 +634,7 @@ raise:
 #define Check_primitive(p, k)                                                \
   do {                                                                       \
     Check_args((k) - 1);                                                     \
-    if constexpr (Checked) checked_primitive(&place, p, acc, asp, k);        \
+    if constexpr (Checked) checked_primitive(&place, p, acc, asp, k, 0);     \
   } while (0)
   /* After the call: the primitive may have run bytecode that left the
    * argument stack otherwise. */
@@ -650,6 +650,7 @@ lbl_PRIM_CALL_1: {
   Setup_for_c_call();
   acc = ((prim1)(void (*)(void))cprim[p])(acc);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Next;
 }
 lbl_PRIM_CALL_2: {
@@ -659,6 +660,7 @@ lbl_PRIM_CALL_2: {
   Setup_for_c_call();
   acc = ((prim2)(void (*)(void))cprim[p])(acc, asp[0]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(1);
   Next;
 }
@@ -669,6 +671,7 @@ lbl_PRIM_CALL_3: {
   Setup_for_c_call();
   acc = ((prim3)(void (*)(void))cprim[p])(acc, asp[0], asp[1]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(2);
   Next;
 }
@@ -679,6 +682,7 @@ lbl_PRIM_CALL_4: {
   Setup_for_c_call();
   acc = ((prim4)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(3);
   Next;
 }
@@ -689,6 +693,7 @@ lbl_PRIM_CALL_5: {
   Setup_for_c_call();
   acc = ((prim5)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2], asp[3]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(4);
   Next;
 }
@@ -699,10 +704,11 @@ lbl_PRIM_CALL_N: {
   *--asp = acc;
   Check_args(n);
   Prim_number(p);
-  if constexpr (Checked) checked_primitive(&place, p, asp[0], asp + 1, n);
+  if constexpr (Checked) checked_primitive(&place, p, asp[0], asp + 1, n, 1);
   Setup_for_c_call();
   acc = ((primn)(void (*)(void))cprim[p])(asp, n);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(n);
   Next;
 }

@@ -9,13 +9,14 @@
 // again on emptied stacks with a new program; the heaps keep the old
 // programs' blocks until the collector finds them unreachable.
 //
-// The programs run in a directory of their own, with standard output sent
-// to /dev/null, and the primitives that would reach outside it (running a
+// The programs' files go to a directory of their own, standard output to
+// /dev/null, and the primitives that would reach outside it (running a
 // command, removing, renaming, changing directory, opening a path with a
 // slash) raise instead.
 #include <fcntl.h>
 #include <setjmp.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -57,19 +58,30 @@ static value refused_2(value, value)
   failwith("not in the fuzz target");
 }
 
+// The directory the programs' files go to (the current directory stays, so
+// that the fuzzer's own relative paths keep working).
+static char directory[] = "/tmp/executable_fuzz.XXXXXX";
+
 static value sys_open_here(value path, value modes, value permissions)
 {
   if (!Is_string_value(path) || strchr(String_val(path), '/') != nullptr)
     failwith("not in the fuzz target");
-  return sys_open(path, modes, permissions);
+  char full[sizeof directory + 64];
+  if (snprintf(full, sizeof full, "%s/%s", directory, String_val(path)) >= (int)sizeof full)
+    failwith("not in the fuzz target");
+  value result;
+  Begin_roots2(modes, permissions);
+  value full_path = copy_string(full);
+  result = sys_open(full_path, modes, permissions);
+  End_roots();
+  return result;
 }
 
 static void start(void)
 {
   start_embedded_runtime(Default_minor_words, Default_increment_words, Default_percent_free, 0);
   checked_mode = 1;
-  char dir[] = "/tmp/executable_fuzz.XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) abort();
+  if (mkdtemp(directory) == nullptr) abort();
   int null = open("/dev/null", O_WRONLY);
   if (null < 0 || dup2(null, 1) < 0) abort();
   close(null);
