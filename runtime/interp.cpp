@@ -294,13 +294,17 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     }                                                                        \
   } while (0)
 
-  /* Entry to a function: the stack check, then the poll point. */
-#define Check_stacks()                                                       \
+  /* Entry to a function: the stack check, which is also the poll point
+   * (ret_stack_limit, stacks.h), the usual case two compares. */
+#define Check_stacks_and_poll()                                              \
   do {                                                                       \
-    if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {            \
-      Setup_for_gc();                                                        \
-      realloc_stacks();                                                      \
-      Restore_after_stack_growth();                                          \
+    if (__builtin_expect(asp < arg_stack_threshold || rsp < ret_stack_limit, 0)) { \
+      if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {          \
+        Setup_for_gc();                                                      \
+        realloc_stacks();                                                    \
+        Restore_after_stack_growth();                                        \
+      }                                                                      \
+      Poll();                                                                \
     }                                                                        \
   } while (0)
 #define Poll()                                                               \
@@ -462,45 +466,52 @@ lbl_MAKE_CLOSURE: {
   pc += 2;
   Next;
 }
-  /* Entering a closure with its first argument, the top of the argument
-   * stack, as the only cached local; then the stack check and the poll. */
-#define Enter_closure()                                                      \
+  /* Entering a closure with its first argument as the only cached local;
+   * then the stack check and the poll. */
+#define Enter_closure(argument)                                              \
   do {                                                                       \
     Check(Is_closure_value(acc), "the accumulator is not a closure", acc);   \
-    Check_args(1);                                                           \
     Check_ret_push(1);                                                       \
-    *--rsp = *asp++;                                                         \
+    *--rsp = (argument);                                                     \
     cached = 1;                                                              \
     pc = Code_ptr(Code_val(acc));                                            \
     Check_code(pc, "the closure's code address lies in no loaded code");    \
     env = Env_val(acc);                                                      \
-    Check_stacks();                                                          \
-    Poll();                                                                  \
+    Check_stacks_and_poll();                                                 \
     Next;                                                                    \
   } while (0)
-  /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: push acc, take the global. */
-#define Push_and_take_global()                                               \
+  /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: acc, which the plain
+   * instructions would push and pop, goes straight into the callee's frame
+   * as its argument; the global is the function. */
+#define Take_global(argument)                                                \
   do {                                                                       \
-    Check_push(1);                                                           \
     Check_global(read_u16(pc));                                              \
-    *--asp = acc, acc = Field(global_data, read_u16(pc)), pc += 2;           \
+    argument = acc, acc = Field(global_data, read_u16(pc)), pc += 2;         \
   } while (0)
-lbl_PUSH_CALL_GLOBAL:
-  Push_and_take_global();
-  goto call;
-lbl_CALL:
-call:
+lbl_PUSH_CALL_GLOBAL: {
+  value argument;
+  Take_global(argument);
   Check_ret_push(3);
   Push_return_frame(pc);
-  Enter_closure();
-lbl_PUSH_TAIL_CALL_GLOBAL:
-  Push_and_take_global();
-  goto tail_call;
+  Enter_closure(argument);
+}
+lbl_CALL:
+  Check_ret_push(3);
+  Push_return_frame(pc);
+  Check_args(1);
+  Enter_closure(*asp++);
+lbl_PUSH_TAIL_CALL_GLOBAL: {
+  value argument;
+  Take_global(argument);
+  rsp += cached;
+  Enter_closure(argument);
+}
 lbl_TAIL_CALL:
 tail_call:
   rsp += cached;
-  Enter_closure();
-#undef Push_and_take_global
+  Check_args(1);
+  Enter_closure(*asp++);
+#undef Take_global
 #undef Enter_closure
 lbl_RETURN:
   Check_args(1);
@@ -509,8 +520,7 @@ lbl_RETURN:
   rsp += cached;
   asp++;
   Pop_return_frame();
-  Poll();
-  Next;
+  Next; /* no poll: the next function entry polls */
   /* TAKE_ARG's usual case: the next argument becomes local 0. */
 #define Take_arg() (*--rsp = *asp++, cached++)
 lbl_TAKE_ARG:
@@ -1340,7 +1350,7 @@ lbl_bad_opcode:
    * handler runs as a one-argument function applied to the signal number,
    * returning through return_from_interrupt to the interrupted code. */
 poll:
-  something_to_do = 0;
+  clear_poll_request();
   if (force_major_slice) {
     force_major_slice = 0;
     Setup_for_gc();
