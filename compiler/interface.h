@@ -6,8 +6,10 @@
 //   magic "VKZI", format version
 //   module name, source file name
 //   the module's type constructors: count, then each: name, kind
-//     (0 abstract, 1 variant, 2 record, 3 abbreviation), parameter count
-//   items in definition order, each a kind byte:
+//     (0 abstract, 1 variant, 2 record, 3 abbreviation), parameter count,
+//     the parameters' names (as written, for printing)
+//   the count of items, then the items in definition order, each a kind
+//   byte:
 //     0 value:     name, line, kind (0 global, 1 primitive), primitive name,
 //                  arity, type
 //     1 types:     line, count, then each: index of its constructor (above), and
