@@ -466,6 +466,19 @@ std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
   return Reader(env, path, module, bytes).read();
 }
 
+bool interface_current(const std::string &path)
+{
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return false;
+  unsigned char header[8];
+  size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  uint32_t version = header[4] | header[5] << 8 | header[6] << 16 | (uint32_t)header[7] << 24;
+  return n == sizeof header && std::memcmp(header, magic, 4) == 0 &&
+         version == interface_version;
+}
+
 // ---- matching ----
 
 namespace {

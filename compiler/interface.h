@@ -34,7 +34,7 @@
 
 namespace vesk {
 
-constexpr uint32_t interface_version = 1;
+constexpr uint32_t interface_version = 2;
 
 // The bytes of the compiled interface of `sig`.
 std::string encode_interface(const Signature &sig);
@@ -45,6 +45,10 @@ std::string encode_interface(const Signature &sig);
 // error naming it.
 std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
                                           const std::string &module);
+
+// Whether the file at `path` starts as a compiled interface of this
+// compiler's format (magic number and version); nothing is printed.
+bool interface_current(const std::string &path);
 
 // Checks the implementation just typed (env.own) against its interface:
 // every abstract type defined, every declared value defined with a type at
