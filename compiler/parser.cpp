@@ -154,6 +154,13 @@ int32_t wrap31(int64_t v)
   return bits >= 0x40000000u ? (int32_t)(bits - 0x80000000u) : (int32_t)bits;
 }
 
+// Marks a function kept out of its callers' frames. The functions that every
+// nested construct goes through (expr, application, atom, pattern, ...) must
+// keep small frames, since the nesting limit counts levels and the stack is
+// bytes; so what they do only sometimes, and every message, is a function
+// of its own.
+#define OWN_FRAME [[gnu::noinline]]
+
 class Parser {
 public:
   Parser(Arena &arena, const SourceFile &file, uint32_t offset, bool interface)
@@ -176,15 +183,15 @@ private:
   Location from(uint32_t start) const { return {&file_, start, last_end_}; }
   std::string position(uint32_t offset) const;
   std::string found();
-  [[noreturn]] [[gnu::noinline]] void expected(const std::string &what);
+  [[noreturn]] OWN_FRAME void expected(const std::string &what);
   // The same for a fixed text, so that no string is built in the caller.
-  [[noreturn]] [[gnu::noinline]] void expected(const char *what);
+  [[noreturn]] OWN_FRAME void expected(const char *what);
   void expect(Tok t, const char *context = nullptr)
   {
     if (!accept(t))
       expected_token(t, context);
   }
-  [[noreturn]] [[gnu::noinline]] void expected_token(Tok t, const char *context);
+  [[noreturn]] OWN_FRAME void expected_token(Tok t, const char *context);
   // An opening bracket or keyword, for the message when its closing is missing.
   struct Opening {
     Tok kind;
@@ -201,7 +208,7 @@ private:
     if (!accept(t))
       unclosed(t, open);
   }
-  [[noreturn]] [[gnu::noinline]] void unclosed(Tok t, Opening open);
+  [[noreturn]] OWN_FRAME void unclosed(Tok t, Opening open);
 
   // ---- nesting ----
   // Restores the depth when the construct being read is complete, so that
@@ -221,14 +228,14 @@ private:
     if (++depth_ > max_nesting)
       too_deep();
   }
-  [[noreturn]] [[gnu::noinline]] void too_deep();
+  [[noreturn]] OWN_FRAME void too_deep();
 
   // ---- phrases ----
   Phrase *phrase();
   void end_of_phrase(Phrase *p, const Token &first);
-  [[gnu::noinline]] Phrase *directive();
+  OWN_FRAME Phrase *directive();
   void type_definitions(Phrase *p);
-  [[gnu::noinline]] TypeDef type_definition();
+  OWN_FRAME TypeDef type_definition();
   ConstructorDef constructor_definition();
   void constructor_arguments(std::vector<TypeExpr *> &args);
   ValueDecl value_declaration(bool external);
@@ -236,90 +243,88 @@ private:
 
   // ---- expressions ----
   Expr *make(Expr::Kind k, Location loc);
-  [[gnu::noinline]] Expr *ident(std::string_view name, Location loc);
-  [[gnu::noinline]] Expr *apply(Expr *f, std::vector<Expr *> args, Location loc);
+  OWN_FRAME Expr *ident(std::string_view name, Location loc);
+  OWN_FRAME Expr *apply(Expr *f, std::vector<Expr *> args, Location loc);
   Expr *expr(Level min);
   Expr *operand();
-  [[gnu::noinline]] Expr *infix(Expr *left, Level min);
-  [[gnu::noinline]] Expr *negation();
-  [[gnu::noinline]] Expr *tuple(Expr *left);
-  [[gnu::noinline]] Expr *combine(const Infix &op, Expr *left, Expr *right, Location op_loc);
-  [[gnu::noinline]] Expr *assign(Expr *target, Expr *value, Location op);
+  OWN_FRAME Expr *infix(Expr *left, Level min);
+  OWN_FRAME Expr *negation();
+  OWN_FRAME Expr *tuple(Expr *left);
+  OWN_FRAME Expr *combine(const Infix &op, Expr *left, Expr *right, Location op_loc);
+  OWN_FRAME Expr *assign(Expr *target, Expr *value, Location op);
   Expr *application();
-  [[gnu::noinline]] Expr *arguments(Expr *f, uint32_t start);
+  OWN_FRAME Expr *arguments(Expr *f, uint32_t start);
   Expr *deref();
-  [[gnu::noinline]] Expr *dereference();
+  OWN_FRAME Expr *dereference();
   Expr *access();
-  [[gnu::noinline]] Expr *accesses(Expr *e, uint32_t start);
-  [[gnu::noinline]] Expr *field_access(Expr *e, uint32_t start);
+  OWN_FRAME Expr *accesses(Expr *e, uint32_t start);
+  OWN_FRAME Expr *field_access(Expr *e, uint32_t start);
   Expr *atom();
-  [[gnu::noinline]] Expr *name_expression();
-  [[gnu::noinline]] Expr *constant_expression();
-  [[gnu::noinline]] Expr *begin_expression();
+  OWN_FRAME Expr *name_expression();
+  OWN_FRAME Expr *constant_expression();
+  OWN_FRAME Expr *begin_expression();
   bool starts_atom(Tok t);
   bool starts_argument(Tok t);
-  [[gnu::noinline]] Expr *parenthesised();
-  [[gnu::noinline]] Expr *constraint(Expr *e, Opening open);
+  OWN_FRAME Expr *parenthesised();
+  OWN_FRAME Expr *constraint(Expr *e, Opening open);
   bool names_in_parentheses();
-  [[gnu::noinline]] Expr *parenthesised_name();
-  [[gnu::noinline]] Expr *list_literal();
-  [[gnu::noinline]] Expr *vector_literal();
-  [[gnu::noinline]] Expr *record_literal();
-  [[gnu::noinline]] Expr *let_expression();
-  [[gnu::noinline]] Expr *let_body(uint32_t let, bool rec, std::vector<Binding> bs);
-  [[noreturn]] [[gnu::noinline]] void let_needs(uint32_t let, const char *what);
-  [[gnu::noinline]] Binding function_binding();
-  [[gnu::noinline]] Expr *curry(const std::vector<Pattern *> &params, Expr *body, uint32_t start);
-  [[gnu::noinline]] Expr *cons_list(const std::vector<Expr *> &elements, uint32_t start);
-  [[gnu::noinline]] Name label_before_equal();
+  OWN_FRAME Expr *parenthesised_name();
+  OWN_FRAME Expr *list_literal();
+  OWN_FRAME Expr *vector_literal();
+  OWN_FRAME Expr *record_literal();
+  OWN_FRAME Expr *let_expression();
+  OWN_FRAME Expr *let_body(uint32_t let, bool rec, std::vector<Binding> bs);
+  [[noreturn]] OWN_FRAME void let_needs(uint32_t let, const char *what);
+  OWN_FRAME Binding function_binding();
+  OWN_FRAME Expr *curry(const std::vector<Pattern *> &params, Expr *body, uint32_t start);
+  OWN_FRAME Expr *cons_list(const std::vector<Expr *> &elements, uint32_t start);
+  OWN_FRAME Name label_before_equal();
   void expect_after(Tok t, const char *what, Opening construct);
-  [[noreturn]] [[gnu::noinline]] void missing_after(Tok t, const char *what, Opening construct);
+  [[noreturn]] OWN_FRAME void missing_after(Tok t, const char *what, Opening construct);
   void bindings(std::vector<Binding> &out);
-  [[gnu::noinline]] Binding binding();
-  [[gnu::noinline]] Expr *fun_expression();
-  [[gnu::noinline]] Expr *function_expression();
-  [[gnu::noinline]] void cases(std::vector<Case> &out);
-  [[gnu::noinline]] Expr *match_expression(Expr::Kind k);
-  [[gnu::noinline]] Expr *if_expression();
-  [[gnu::noinline]] Expr *while_expression();
-  [[gnu::noinline]] Expr *for_expression();
-  [[gnu::noinline]] Constant literal(const Token &t, bool negative);
+  OWN_FRAME Binding binding();
+  OWN_FRAME Expr *fun_expression();
+  OWN_FRAME Expr *function_expression();
+  OWN_FRAME void cases(std::vector<Case> &out);
+  OWN_FRAME Expr *match_expression(Expr::Kind k);
+  OWN_FRAME Expr *if_expression();
+  OWN_FRAME Expr *while_expression();
+  OWN_FRAME Expr *for_expression();
+  OWN_FRAME Constant literal(const Token &t, bool negative);
 
   // ---- patterns ----
   Pattern *make_pattern(Pattern::Kind k, Location loc);
   Pattern *pattern();
-  [[gnu::noinline]] Pattern *aliases(Pattern *p, uint32_t start);
+  OWN_FRAME Pattern *aliases(Pattern *p, uint32_t start);
   Pattern *pattern_or();
-  [[gnu::noinline]] Pattern *alternatives(Pattern *p, uint32_t start);
+  OWN_FRAME Pattern *alternatives(Pattern *p, uint32_t start);
   Pattern *pattern_tuple();
-  [[gnu::noinline]] Pattern *tuple_pattern(Pattern *p, uint32_t start);
+  OWN_FRAME Pattern *tuple_pattern(Pattern *p, uint32_t start);
   Pattern *pattern_cons();
-  [[gnu::noinline]] Pattern *cons_pattern(Pattern *first);
+  OWN_FRAME Pattern *cons_pattern(Pattern *first);
   Pattern *pattern_apply();
-  [[gnu::noinline]] Pattern *constructor_pattern();
+  OWN_FRAME Pattern *constructor_pattern();
   Pattern *pattern_atom();
-  [[gnu::noinline]] Pattern *name_pattern();
+  OWN_FRAME Pattern *name_pattern();
   bool starts_pattern_atom(Tok t);
-  [[gnu::noinline]] Pattern *constant_pattern();
-  [[gnu::noinline]] Pattern *parenthesised_pattern();
-  [[gnu::noinline]] Pattern *parenthesised_name_pattern();
-  [[gnu::noinline]] Pattern *constraint_pattern(Pattern *p, Opening open);
-  [[gnu::noinline]] Pattern *list_pattern();
-  [[gnu::noinline]] Pattern *cons_list_pattern(const std::vector<Pattern *> &elements,
-                                               uint32_t start);
-  [[gnu::noinline]] Pattern *record_pattern();
+  OWN_FRAME Pattern *constant_pattern();
+  OWN_FRAME Pattern *parenthesised_pattern();
+  OWN_FRAME Pattern *parenthesised_name_pattern();
+  OWN_FRAME Pattern *constraint_pattern(Pattern *p, Opening open);
+  OWN_FRAME Pattern *list_pattern();
+  OWN_FRAME Pattern *cons_list_pattern(const std::vector<Pattern *> &elements, uint32_t start);
+  OWN_FRAME Pattern *record_pattern();
 
   // ---- types ----
   TypeExpr *make_type(TypeExpr::Kind k, Location loc);
   TypeExpr *type_expr();
   TypeExpr *type_tuple();
   TypeExpr *type_apply();
-  [[gnu::noinline]] TypeExpr *arrow_type(TypeExpr *domain, uint32_t start);
-  [[gnu::noinline]] TypeExpr *tuple_type(TypeExpr *t, uint32_t start);
-  [[gnu::noinline]] TypeExpr *variable_type();
-  [[gnu::noinline]] TypeExpr *parenthesised_type();
-  [[gnu::noinline]] TypeExpr *type_postfix(TypeExpr *arg, std::vector<TypeExpr *> *args,
-                                           uint32_t start);
+  OWN_FRAME TypeExpr *arrow_type(TypeExpr *domain, uint32_t start);
+  OWN_FRAME TypeExpr *tuple_type(TypeExpr *t, uint32_t start);
+  OWN_FRAME TypeExpr *variable_type();
+  OWN_FRAME TypeExpr *parenthesised_type();
+  OWN_FRAME TypeExpr *type_postfix(TypeExpr *arg, std::vector<TypeExpr *> *args, uint32_t start);
   std::string type_variable();
 
   Arena &arena_;
@@ -449,12 +454,12 @@ Phrase *Parser::phrase()
   Phrase *p = arena_.make<Phrase>();
   switch (first.kind) {
   case Tok::Type:
-    advance();
+    skip();
     p->kind = Phrase::Kind::Type;
     type_definitions(p);
     break;
   case Tok::Exception:
-    advance();
+    skip();
     p->kind = Phrase::Kind::Exception;
     do {
       ExceptionDef def;
@@ -468,7 +473,7 @@ Phrase *Parser::phrase()
     } while (accept(Tok::And));
     break;
   case Tok::External: {
-    advance();
+    skip();
     p->kind = Phrase::Kind::External;
     p->external = value_declaration(true);
     expect(Tok::Equal, "before the primitive's name");
@@ -481,7 +486,7 @@ Phrase *Parser::phrase()
     if (!interface_)
       error(here(), "a `value` declaration belongs in an interface (.mli); an implementation "
                     "defines values with `let`");
-    advance();
+    skip();
     p->kind = Phrase::Kind::Value;
     do
       p->values.push_back(value_declaration(false));
@@ -492,7 +497,7 @@ Phrase *Parser::phrase()
       error(here(), "an interface holds only `value`, `type`, `exception` and `external` "
                     "declarations and directives; found " + found());
     if (first.kind == Tok::Let) {
-      advance();
+      skip();
       bool rec = accept(Tok::Rec);
       std::vector<Binding> bs;
       bindings(bs);
@@ -541,7 +546,7 @@ Phrase *Parser::directive()
     p->kind = Phrase::Kind::Ident;
   else
     error(here(), "expected a directive (`#open`, `#close` or `#ident`), found " + found());
-  advance();
+  skip();
   if (!at(Tok::String))
     expected(p->kind == Phrase::Kind::Ident ? "the text of `#ident` as a string"
                                             : "a module name as a string");
@@ -558,9 +563,9 @@ std::string Parser::value_name(Location &loc)
   if (at(Tok::Ident)) {
     name = std::string(advance().ident);
   } else if (at(Tok::LParen) && is_named_operator(kind(1)) && kind(2) == Tok::RParen) {
-    advance();
+    skip();
     name = std::string(operator_name(advance().kind));
-    advance();
+    skip();
   } else {
     expected("a name (an identifier or an operator in parentheses)");
   }
@@ -655,7 +660,7 @@ void Parser::constructor_arguments(std::vector<TypeExpr *> &args)
     args.push_back(type_apply());
   if (at(Tok::MinusGreater)) {
     // `C of a * b -> c` takes one function.
-    advance();
+    skip();
     TypeExpr *domain = args[0];
     if (args.size() > 1) {
       domain = make_type(TypeExpr::Kind::Tuple, from(start));
