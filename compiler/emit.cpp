@@ -364,11 +364,20 @@ void Emitter::expr(const Lam *t, bool tail)
   }
   case Lam::Kind::Switch: switch_(t, tail); return;
   case Lam::Kind::Catch: {
-    int handler = new_label(), end = new_label();
-    exits_[t->exit_id] = {handler, locals_.size()};
+    int end = new_label();
+    std::vector<int> handlers;
+    for (int id : t->exit_ids) {
+      handlers.push_back(new_label());
+      exits_[id] = {handlers.back(), locals_.size()};
+    }
     case_body(t->args[0], end, tail);
-    define(handler);
-    expr(t->args[1], tail);
+    for (size_t i = 0; i < handlers.size(); i++) {
+      define(handlers[i]);
+      if (i + 1 < handlers.size())
+        case_body(t->args[i + 1], end, tail);
+      else
+        expr(t->args[i + 1], tail);
+    }
     define(end);
     if (tail) dead_ = true;
     return;
@@ -453,12 +462,7 @@ void Emitter::prim(const Lam *t, bool tail)
     throw std::logic_error("emit: a block of more fields than one MAKE_BLOCK may pop");
   if (n > 0) push_args(t->args, 0);
   switch (p.kind) {
-  case LPrim::Kind::Instr:
-    if (p.opcode == FLOAT_OP)
-      emit(FLOAT_OP, p.operand);
-    else
-      emit(p.opcode);
-    break;
+  case LPrim::Kind::Instr: emit(p.opcode, p.operand); break;
   case LPrim::Kind::Field:
     if (p.operand <= 3)
       emit(GET_FIELD_0 + p.operand);

@@ -121,12 +121,13 @@ Lam *LamBuilder::exit(int id)
   return l;
 }
 
-Lam *LamBuilder::catch_(Lam *body, int id, Lam *handler)
+Lam *LamBuilder::catch_(Lam *body, std::vector<int> ids, std::vector<Lam *> handlers)
 {
   Lam *l = arena_.make<Lam>();
   l->kind = Lam::Kind::Catch;
-  l->exit_id = id;
-  l->args = {body, handler};
+  l->exit_ids = std::move(ids);
+  l->args = {body};
+  l->args.insert(l->args.end(), handlers.begin(), handlers.end());
   return l;
 }
 
@@ -226,7 +227,11 @@ static void list(const Lam *t, int depth, std::string &out)
       list(t->fallback, depth + 2, out);
     }
     return;
-  case Lam::Kind::Catch: out += "catch " + std::to_string(t->exit_id) + "\n"; break;
+  case Lam::Kind::Catch:
+    out += "catch";
+    for (int id : t->exit_ids) out += " " + std::to_string(id);
+    out += "\n";
+    break;
   case Lam::Kind::Exit: out += "exit " + std::to_string(t->exit_id) + "\n"; return;
   case Lam::Kind::Try: out += "try " + var_text(t->var) + "\n"; break;
   case Lam::Kind::While: out += "while\n"; break;

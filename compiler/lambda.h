@@ -8,11 +8,12 @@
 // Switch, If and the static exits Catch/Exit, and pattern variables are
 // bound by Let to access paths (Field of Field of a variable).
 //
-// Static exits: `Catch(body, id, handler)` runs body; an `Exit(id)` anywhere
-// in body's tail positions (never under a Function, a Try or in the middle
-// of an expression) leaves body and runs handler, with the locals that were
-// bound when the Catch was entered. Pattern matching uses them to share a
-// case's action between the leaves of the decision tree that reach it.
+// Static exits: `Catch(body, ids, handlers)` runs body; an `Exit(ids[i])`
+// anywhere in body's tail positions (never under a Function, a Try or in the
+// middle of an expression) leaves body and runs handlers[i], with the locals
+// that were bound when the Catch was entered. Pattern matching uses them to
+// share a case's action between the leaves of the decision tree that reach
+// it.
 //
 // Closures need no list of free variables: the machine's closure keeps the
 // whole environment of the code that makes it, so a Function sees every
@@ -66,7 +67,7 @@ struct TagRef {
 // every instruction and primitive call.
 struct LPrim {
   enum class Kind {
-    Instr,          // `opcode` (no operand, or FLOAT_OP with `operand`)
+    Instr,          // `opcode`, with `operand` when it takes a byte (FLOAT_OP, MAKE_DUMMY)
     Field,          // GET_FIELD operand
     SetField,       // SET_FIELD operand (args: block, value)
     MakeBlock,      // a block of tag `tag` with the arguments as fields
@@ -98,7 +99,7 @@ struct Lam : Node {
     Seq,      // args[0]; args[1]
     If,       // if args[0] then args[1] else args[2]
     Switch,   // on args[0]: keys[i] -> cases[i], else fallback (null: a key always matches)
-    Catch,    // args[0], with Exit(exit_id) continuing at args[1]
+    Catch,    // args[0], with Exit(exit_ids[i]) continuing at args[i + 1]
     Exit,     // exit_id
     Try,      // try args[0] with var -> args[1]
     While,    // while args[0] do args[1]
@@ -116,7 +117,8 @@ struct Lam : Node {
   std::vector<TagRef> keys;
   std::vector<Lam *> cases;
   Lam *fallback = nullptr;
-  int exit_id = 0;
+  int exit_id = 0;            // Exit
+  std::vector<int> exit_ids;  // Catch
   bool downto = false;
 };
 
@@ -152,7 +154,7 @@ public:
   Lam *seq(Lam *a, Lam *b);
   Lam *if_(Lam *cond, Lam *then_, Lam *else_);
   Lam *exit(int id);
-  Lam *catch_(Lam *body, int id, Lam *handler);
+  Lam *catch_(Lam *body, std::vector<int> ids, std::vector<Lam *> handlers);
   int new_exit() { return next_exit_++; }
 
 private:
