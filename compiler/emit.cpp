@@ -5,8 +5,10 @@
 #include <deque>
 #include <map>
 
+#include "env.h"
 #include "opcodes.h"
 #include "source.h"
+#include "translate.h"
 
 namespace vesk {
 
@@ -1075,6 +1077,27 @@ ObjectUnit emit_unit(const LUnit &unit, const EmitOptions &options)
 {
   Emitter emitter(unit, options);
   return emitter.run();
+}
+
+void write_object(const Unit &unit, const Signature *interface, const EmitOptions &options,
+                  const std::string &path)
+{
+  TranslateOptions translate;
+  if (interface)
+    for (const Signature::Item &item : interface->items)
+      if (item.kind == Signature::Item::Kind::Exception)
+        translate.interface_exceptions.push_back(item.exception->name);
+  Arena arena;
+  LamBuilder builder(arena);
+  ObjectFile object;
+  object.units.push_back(emit_unit(translate_unit(builder, unit, translate), options));
+  std::string message;
+  if (!write_object_file(path, object, message)) {
+    // The message names the file already.
+    std::string prefix = path + ": ";
+    file_error(path, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
+                                                                    : message);
+  }
 }
 
 } // namespace vesk

@@ -28,6 +28,15 @@ struct EmitOptions {
 // limit of the machine is exceeded (more than 256 locals in scope).
 ObjectUnit emit_unit(const LUnit &unit, const EmitOptions &options);
 
+struct Signature;
+
+// Code generation for a typed implementation, from translation to the
+// object file at `path` (written whole or not at all). `interface` is the
+// unit's compiled interface, when it has one: the exceptions it declares
+// are the unit's. Throws CompileError after printing the problem.
+void write_object(const Unit &unit, const Signature *interface, const EmitOptions &options,
+                  const std::string &path);
+
 } // namespace vesk
 
 #endif
