@@ -18,10 +18,11 @@ value ( ^ ) : string -> string -> string;;
         (* a fresh string: the first, then the second *)
 value concat : string list -> string;;
         (* a fresh string: the strings of the list one after the other *)
-value blit_string : string -> int -> string -> int -> int -> unit;;
+external blit_string : string -> int -> string -> int -> int -> unit
+                     = "blit_string";;
         (* blit_string src srcstart dst dststart len copies len bytes; the
            two ranges may overlap *)
-value fill_string : string -> int -> int -> char -> unit;;
+external fill_string : string -> int -> int -> char -> unit = "fill_string";;
         (* fill_string s start len c stores c at the len positions from
            start *)
 value index_char : string -> char -> int;;
