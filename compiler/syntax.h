@@ -259,8 +259,8 @@ struct Phrase : Node {
   ValueDesc *external_desc = nullptr; // completed by the type checker
 };
 
-// A whole file.
-struct Unit {
+// A whole file; the parser makes it in the unit's arena.
+struct Unit : Node {
   bool interface = false; // .mli
   std::string module;     // the file's base name
   const SourceFile *file = nullptr;

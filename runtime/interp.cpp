@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "checked.h"
 #include "compare.h"
 #include "debugger.h"
 #include "major_gc.h"
@@ -29,9 +30,8 @@
 
 unsigned char *callback_code, *return_from_interrupt, *raise_break_exn;
 
-/* Number of entries of cprim before its null entry: a stand-alone
- * executable may bring a table of another length. */
-static uint32_t prim_table_size;
+uint32_t prim_table_size;
+int checked_mode;
 
 void init_interp(void)
 {
@@ -40,6 +40,7 @@ void init_interp(void)
     POP, RETURN,           /* return_from_interrupt */
     CONST_ATOM, 6, RAISE,  /* raise_break_exn */
   };
+  static_assert(sizeof sequences == Interp_sequences_size, "interp.h gives their size");
   unsigned char *code = (unsigned char *)stat_alloc(sizeof sequences);
   memcpy(code, sequences, sizeof sequences);
   callback_code = code;
@@ -94,12 +95,22 @@ struct activation {
   struct longjmp_buffer *caller_raise;
   struct vesk_root_record *entry_roots;
   ptrdiff_t entry_depth;
+  /* Checked mode: how far below the high end of the argument stack lies
+   * the lowest word this activation may pop, when no handler of its own is
+   * active (what the caller pushed for it counted: callback's three words). */
+  ptrdiff_t arg_floor_depth;
 };
 
 /* The dispatch loop. It contains no setjmp, so that the registers can live
  * in machine registers: the raise point is established by interprete, which
  * re-enters here with raised set when an exception arrives from C code (or
- * from an inner activation). */
+ * from an inner activation).
+ *
+ * It is built twice: Checked is false for the normal loop, true for the
+ * checked mode's (checked.h), in which the Check macros below test what
+ * each instruction reads before it reads it. In the normal loop they
+ * compile to nothing. */
+template <bool Checked>
 __attribute__((noinline)) static value run(unsigned char *code, int raised,
                                            const struct activation *act)
 {
@@ -108,6 +119,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   value acc, env;
   uint32_t cached;
   value *asp, *rsp;
+  /* Checked mode only: the code pc runs in and the current instruction. */
+  struct checked_place place = {{code, 0}, code};
 
   /* Two dispatch tables. Both hold opcodes 0..122 and lead every opcode
    * beyond the fused ones to the fatal error. In `fused_table` the fused
@@ -146,7 +159,65 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   void *const *const jumptable =
     (size_t)(code - start_code) < code_size ? fused_table : checked_table;
 
-#define Next goto *jumptable[*pc++]
+#define Next                                                                 \
+  do {                                                                       \
+    if constexpr (Checked) checked_fetch(&place, pc);                        \
+    goto *jumptable[*pc++];                                                  \
+  } while (0)
+
+  /* The checked mode's tests (nothing in the normal loop). Check(cond,
+   * what, v): a fault naming what is wrong and the value v unless cond. */
+#define Check(cond, what, v)                                                 \
+  do {                                                                       \
+    if constexpr (Checked)                                                   \
+      if (__builtin_expect(!(cond), 0)) checked_fault(&place, (what), (v));  \
+  } while (0)
+  /* The argument stack must hold n words that this activation may pop:
+   * not below the mark of its innermost handler, nor below what its caller
+   * gave it. Pushes keep a few words free for C code (callback pushes
+   * three words unchecked). Return-stack pushes stay inside the stack. */
+#define Arg_floor()                                                          \
+  (tp < ret_stack_high - act->entry_depth ? Stack_ptr(Trap_asp(tp)) - 1      \
+                                          : arg_stack_high - act->arg_floor_depth)
+#define Check_args(n)                                                        \
+  Check(asp + (n) <= Arg_floor(), "the argument stack holds too few words", Val_int(n))
+#define Check_push(n)                                                        \
+  Check(asp - (n) >= arg_stack_low + 8, "the argument stack overflows", Val_int(n))
+#define Check_ret_push(n)                                                    \
+  Check(rsp - (n) >= ret_stack_low, "the return stack overflows", Val_int(n))
+#define Check_int(v, what) Check(Is_int(v), what " is not an integer", v)
+#define Check_block(v, what) Check(Is_value_block(v), what " is not a block", v)
+#define Check_field(v, i, what)                                              \
+  Check(Has_field(v, i), what " has no field " #i " that holds a value", v)
+#define Check_float(v, what) Check(Is_float_value(v), what " is not a float", v)
+#define Check_string(v, what) Check(Is_string_value(v), what " is not a string", v)
+  /* The two operands of a binary integer instruction: acc and the top of
+   * the argument stack. */
+#define Check_int_operands()                                                 \
+  do {                                                                       \
+    Check_args(1);                                                           \
+    Check_int(acc, "the accumulator");                                       \
+    Check_int(asp[0], "the top of the argument stack");                      \
+  } while (0)
+#define Check_float_operands()                                               \
+  do {                                                                       \
+    Check_args(1);                                                           \
+    Check_float(acc, "the accumulator");                                     \
+    Check_float(asp[0], "the top of the argument stack");                    \
+  } while (0)
+  /* The frame at rsp + cached is the running function's return frame: not
+   * a trap frame (the function would leave a handler active) and not the
+   * bottom of the activation. */
+#define Check_return_frame()                                                 \
+  Check(rsp + cached != tp && rsp + cached < ret_stack_high - act->entry_depth, \
+        rsp + cached == tp ? "a handler pushed by this function is still active" \
+                           : "there is no function to return to",            \
+        Val_int(cached))
+  /* Control goes to a code address. */
+#define Check_code(target, what)                                             \
+  do {                                                                       \
+    if constexpr (Checked) checked_enter(&place, (target), (what));          \
+  } while (0)
 
   /* Calling out (see interp.h). Setup_for_gc keeps acc on the argument
    * stack so that the collector updates it; Setup_for_c_call does not (a
@@ -154,14 +225,21 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
    * its result). */
 #define Push_pseudo_frame() \
   (rsp -= 3, rsp[1] = env, rsp[2] = cached)
-#define Setup_for_gc() \
-  (Push_pseudo_frame(), *--asp = acc, extern_asp = asp, extern_rsp = rsp)
+#define Setup_for_gc()                                                       \
+  do {                                                                       \
+    Check_ret_push(3);                                                       \
+    Check_push(1);                                                           \
+    Push_pseudo_frame(), *--asp = acc, extern_asp = asp, extern_rsp = rsp;   \
+  } while (0)
 #define Restore_after_gc() \
   (acc = *asp++, env = rsp[1], rsp += 3)
 #define Restore_after_stack_growth() \
   (asp = extern_asp, rsp = extern_rsp, Restore_after_gc())
-#define Setup_for_c_call() \
-  (Push_pseudo_frame(), extern_asp = asp, extern_rsp = rsp)
+#define Setup_for_c_call()                                                   \
+  do {                                                                       \
+    Check_ret_push(3);                                                       \
+    Push_pseudo_frame(), extern_asp = asp, extern_rsp = rsp;                 \
+  } while (0)
 #define Restore_after_c_call() \
   (asp = extern_asp, rsp = extern_rsp, env = rsp[1], rsp += 3)
 
@@ -182,13 +260,17 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     (result) = Val_ptr(young_block_ + sizeof(value));                              \
   } while (0)
 
-#define Local(n) (__builtin_expect((n) < cached, 1) ? rsp[n] : Field(env, (n) - cached))
+#define Local(n) (__builtin_expect((n) < cached, 1) ? rsp[n] : Env_field((n) - cached))
+#define Env_field(i)                                                         \
+  (Checked && !Has_field(env, i) ? checked_fault(&place, "the environment has no such variable", env), \
+   0 : Field(env, i))
 
   /* The environment flush: the cached locals and the fields of env become
    * one heap environment, and every local keeps its number. */
 #define Flush_env()                                                          \
   do {                                                                       \
     if (cached > 0) {                                                        \
+      Check(Has_value_fields(env), "the environment is not a block of values", env); \
       mlsize_t env_size_ = Size_val(env);                                    \
       mlsize_t size_ = cached + env_size_;                                   \
       value block_;                                                          \
@@ -229,7 +311,10 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Push_return_frame(code_address)                                      \
   (rsp -= 3, rsp[0] = Code_word(code_address), rsp[1] = env, rsp[2] = cached)
 #define Pop_return_frame()                                                   \
-  (pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3)
+  do {                                                                       \
+    pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3;          \
+    Check_code(pc, "the return address lies in no loaded code");            \
+  } while (0)
 
 #define Atom_local(t) Atom(t)
 #define Bool_local(b) ((b) ? Atom(1) : Atom(0))
@@ -240,6 +325,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   env = Atom_local(0);
   cached = 0;
   acc = Val_int(0);
+  if constexpr (Checked) checked_enter(&place, code, "the activation's code lies in no loaded code");
   if (raised) {
     acc = exn_bucket;
     goto raise;
@@ -261,11 +347,16 @@ lbl_CONST_ATOM:
   Const_atom(0) Const_atom(1) Const_atom(2) Const_atom(3) Const_atom(4)
   Const_atom(5) Const_atom(6) Const_atom(7) Const_atom(8) Const_atom(9)
 #undef Const_atom
+  /* Global slots were verified with the code; checked, code may have been
+   * rewritten since. */
+#define Check_global(g) Check((g) < Size_val(global_data), "no such global", Val_int(g))
 lbl_GLOBAL_GET:
+  Check_global(read_u16(pc));
   acc = Field(global_data, read_u16(pc));
   pc += 2;
   Next;
 lbl_GLOBAL_SET:
+  Check_global(read_u16(pc));
   modify(&Field(global_data, read_u16(pc)), acc);
   pc += 2;
   Next;
@@ -279,6 +370,7 @@ lbl_GET_LOCAL:
   Get_local(0) Get_local(1) Get_local(2) Get_local(3) Get_local(4) Get_local(5)
 #undef Get_local
 lbl_BIND_LOCAL:
+  Check_ret_push(1);
   *--rsp = acc;
   cached++;
   Next;
@@ -288,7 +380,9 @@ lbl_UNBIND_LOCAL:
     rsp++;
   } else {
     /* Local 0 is field 0 of env: the other fields move to the cache. */
+    Check(Has_field(env, 0), "there is no local to unbind", env);
     mlsize_t m = Size_val(env);
+    Check_ret_push(m);
     for (mlsize_t i = m; i > 1; i--) *--rsp = Field(env, i - 1);
     cached = m > 0 ? m - 1 : 0;
     env = Atom_local(0);
@@ -301,8 +395,10 @@ lbl_UNBIND_LOCALS: {
     rsp += n;
   } else {
     uint32_t k = n - cached;
+    Check(Has_value_fields(env) && Size_val(env) >= k, "there are fewer locals to unbind", env);
     rsp += cached;
     mlsize_t m = Size_val(env);
+    Check_ret_push(m);
     for (mlsize_t i = m; i > k; i--) *--rsp = Field(env, i - 1);
     cached = m > k ? m - k : 0;
     env = Atom_local(0);
@@ -310,6 +406,7 @@ lbl_UNBIND_LOCALS: {
   Next;
 }
 lbl_BIND_REC_CLOSURE:
+  Check_ret_push(1);
   Alloc_small(acc, 2, Closure_tag);
   Field(acc, 0) = Atom_local(0);
   Field(acc, 1) = Atom_local(0);
@@ -344,6 +441,10 @@ lbl_MAKE_DUMMY: {
   Next;
 }
 lbl_FILL_DUMMY: {
+  Check_args(1);
+  Check(Has_value_fields(acc) && !Is_atom(acc), "the accumulator is not a placeholder block", acc);
+  Check(Has_value_fields(asp[0]) && Size_val(asp[0]) <= Size_val(acc),
+        "the top of the argument stack is not a block of values that fits the placeholder", asp[0]);
   value v = *asp++;
   Hd_val(acc) = (Hd_val(acc) & ~(header_t)0xFF) | Tag_val(v);
   for (mlsize_t i = 0, n = Size_val(v); i < n; i++) modify(&Field(acc, i), Field(v, i));
@@ -365,9 +466,13 @@ lbl_MAKE_CLOSURE: {
    * stack, as the only cached local; then the stack check and the poll. */
 #define Enter_closure()                                                      \
   do {                                                                       \
+    Check(Is_closure_value(acc), "the accumulator is not a closure", acc);   \
+    Check_args(1);                                                           \
+    Check_ret_push(1);                                                       \
     *--rsp = *asp++;                                                         \
     cached = 1;                                                              \
     pc = Code_ptr(Code_val(acc));                                            \
+    Check_code(pc, "the closure's code address lies in no loaded code");    \
     env = Env_val(acc);                                                      \
     Check_stacks();                                                          \
     Poll();                                                                  \
@@ -375,12 +480,17 @@ lbl_MAKE_CLOSURE: {
   } while (0)
   /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: push acc, take the global. */
 #define Push_and_take_global()                                               \
-  (*--asp = acc, acc = Field(global_data, read_u16(pc)), pc += 2)
+  do {                                                                       \
+    Check_push(1);                                                           \
+    Check_global(read_u16(pc));                                              \
+    *--asp = acc, acc = Field(global_data, read_u16(pc)), pc += 2;           \
+  } while (0)
 lbl_PUSH_CALL_GLOBAL:
   Push_and_take_global();
   goto call;
 lbl_CALL:
 call:
+  Check_ret_push(3);
   Push_return_frame(pc);
   Enter_closure();
 lbl_PUSH_TAIL_CALL_GLOBAL:
@@ -393,7 +503,9 @@ tail_call:
 #undef Push_and_take_global
 #undef Enter_closure
 lbl_RETURN:
+  Check_args(1);
   if (*asp != 0) goto tail_call; /* over-application: acc is a function */
+  Check_return_frame();
   rsp += cached;
   asp++;
   Pop_return_frame();
@@ -402,10 +514,13 @@ lbl_RETURN:
   /* TAKE_ARG's usual case: the next argument becomes local 0. */
 #define Take_arg() (*--rsp = *asp++, cached++)
 lbl_TAKE_ARG:
+  Check_args(1);
   if (*asp != 0) {
+    Check_ret_push(1);
     Take_arg();
   } else {
     /* Partial application: a closure that waits for the rest. */
+    Check_return_frame();
     Flush_env();
     value closure;
     Alloc_small(closure, 2, Closure_tag);
@@ -417,6 +532,9 @@ lbl_TAKE_ARG:
   }
   Next;
 lbl_HALT:
+  /* A nested activation's caller finds its pseudo-frame where it left it. */
+  Check(act->entry_depth == 0 || rsp == ret_stack_high - act->entry_depth,
+        "a nested activation halts with locals or frames left on the return stack", Val_int(cached));
   extern_asp = asp;
   extern_rsp = rsp;
   external_raise = act->caller_raise;
@@ -427,18 +545,23 @@ lbl_POLL:
 
   /* Argument stack */
 lbl_PUSH:
+  Check_push(1);
   *--asp = acc;
   Next;
 lbl_POP:
+  Check_args(1);
   acc = *asp++;
   Next;
 lbl_PUSH_MARK:
+  Check_push(1);
   *--asp = 0;
   Next;
 
   /* Exceptions */
 lbl_PUSH_HANDLER: {
   uint32_t c = cached;
+  Check_ret_push(Trap_frame_size + c);
+  Check_push(1);
   rsp -= Trap_frame_size;
   Trap_pc(rsp) = Code_word(pc + read_s16(pc));
   Trap_env(rsp) = env;
@@ -458,6 +581,7 @@ lbl_POP_HANDLER:
     pc--; /* run this instruction again once the requests are served */
     goto poll;
   }
+  Check(tp < ret_stack_high - act->entry_depth, "no handler of this activation is active", acc);
   env = Trap_env(tp);
   cached = Trap_cached(tp) - 2;
   asp = Stack_ptr(Trap_asp(tp));
@@ -481,6 +605,7 @@ raise:
     siglongjmp(act->caller_raise->buf, 1);
   }
   pc = Code_ptr(Trap_pc(rsp));
+  Check_code(pc, "the handler lies in no loaded code");
   env = Trap_env(rsp);
   cached = Trap_cached(rsp) - 2 + 1;
   asp = Stack_ptr(Trap_asp(rsp));
@@ -490,15 +615,30 @@ raise:
   Next;
 
   /* Primitives */
+  /* The number, then (checked mode) the k arguments: acc and the top k - 1
+   * words of the argument stack. */
 #define Prim_number(p)                                                       \
   do {                                                                       \
     p = read_u16(pc);                                                        \
     pc += 2;                                                                 \
     if (p >= prim_table_size) bad_primitive(p);                              \
   } while (0)
+#define Check_primitive(p, k)                                                \
+  do {                                                                       \
+    Check_args((k) - 1);                                                     \
+    if constexpr (Checked) checked_primitive(&place, p, acc, asp, k);        \
+  } while (0)
+  /* After the call: the primitive may have run bytecode that left the
+   * argument stack otherwise. */
+#define Pop_args(n)                                                          \
+  do {                                                                       \
+    Check_args(n);                                                           \
+    asp += (n);                                                              \
+  } while (0)
 lbl_PRIM_CALL_1: {
   uint32_t p;
   Prim_number(p);
+  Check_primitive(p, 1);
   Setup_for_c_call();
   acc = ((prim1)(void (*)(void))cprim[p])(acc);
   Restore_after_c_call();
@@ -507,50 +647,59 @@ lbl_PRIM_CALL_1: {
 lbl_PRIM_CALL_2: {
   uint32_t p;
   Prim_number(p);
+  Check_primitive(p, 2);
   Setup_for_c_call();
   acc = ((prim2)(void (*)(void))cprim[p])(acc, asp[0]);
   Restore_after_c_call();
-  asp += 1;
+  Pop_args(1);
   Next;
 }
 lbl_PRIM_CALL_3: {
   uint32_t p;
   Prim_number(p);
+  Check_primitive(p, 3);
   Setup_for_c_call();
   acc = ((prim3)(void (*)(void))cprim[p])(acc, asp[0], asp[1]);
   Restore_after_c_call();
-  asp += 2;
+  Pop_args(2);
   Next;
 }
 lbl_PRIM_CALL_4: {
   uint32_t p;
   Prim_number(p);
+  Check_primitive(p, 4);
   Setup_for_c_call();
   acc = ((prim4)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2]);
   Restore_after_c_call();
-  asp += 3;
+  Pop_args(3);
   Next;
 }
 lbl_PRIM_CALL_5: {
   uint32_t p;
   Prim_number(p);
+  Check_primitive(p, 5);
   Setup_for_c_call();
   acc = ((prim5)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2], asp[3]);
   Restore_after_c_call();
-  asp += 4;
+  Pop_args(4);
   Next;
 }
 lbl_PRIM_CALL_N: {
   int n = *pc++;
   uint32_t p;
-  Prim_number(p);
+  Check_push(1);
   *--asp = acc;
+  Check_args(n);
+  Prim_number(p);
+  if constexpr (Checked) checked_primitive(&place, p, asp[0], asp + 1, n);
   Setup_for_c_call();
   acc = ((primn)(void (*)(void))cprim[p])(asp, n);
   Restore_after_c_call();
-  asp += n;
+  Pop_args(n);
   Next;
 }
+#undef Pop_args
+#undef Check_primitive
 #undef Prim_number
 lbl_PRIM_CALL_2_COMPARE:
   if (Is_int(acc) && Is_int(asp[0])) {
@@ -567,6 +716,8 @@ lbl_MAKE_BLOCK: {
   pc += 4;
   mlsize_t size = Size_hd(h);
   tag_t tag = Tag_hd(h);
+  Check(tag < No_scan_tag, "MAKE_BLOCK would give values a block of raw data", Val_int(tag));
+  Check_args(size == 0 ? 0 : size - 1);
   value block;
   if (size == 0) {
     block = Atom_local(tag);
@@ -589,6 +740,8 @@ lbl_MAKE_BLOCK: {
   do {                                                                       \
     value block;                                                             \
     tag_t tag = *pc++;                                                       \
+    Check(tag < No_scan_tag, "the block's tag is that of raw data", Val_int(tag)); \
+    Check_args((n) - 1);                                                     \
     Alloc_small(block, n, tag);                                              \
     Field(block, 0) = acc;                                                   \
     for (int i = 1; i < n; i++) Field(block, i) = *asp++;                    \
@@ -613,37 +766,56 @@ lbl_MAKE_BLOCK_2_PUSH_GET_LOCAL_1: /* pc skips PUSH and GET_LOCAL_1 */
 #undef Make_block_handlers
 #undef Make_block_n
 lbl_TAG_OF:
+  Check_block(acc, "the accumulator");
   acc = Val_int(Tag_val(acc));
   Next;
 lbl_GET_FIELD:
+  Check_field(acc, *pc, "the accumulator");
   acc = Field(acc, *pc);
   pc++;
   Next;
-#define Get_field(n) lbl_GET_FIELD_##n : acc = Field(acc, n); Next;
+#define Get_field(n)                                                         \
+  lbl_GET_FIELD_##n : Check_field(acc, n, "the accumulator");                \
+  acc = Field(acc, n);                                                       \
+  Next;
   Get_field(0) Get_field(1) Get_field(2) Get_field(3)
 #undef Get_field
 lbl_SET_FIELD:
+  Check_args(1);
+  Check_field(acc, *pc, "the accumulator");
   modify(&Field(acc, *pc), *asp++);
   pc++;
   acc = Atom_local(0);
   Next;
 #define Set_field(n)                                                         \
-  lbl_SET_FIELD_##n : modify(&Field(acc, n), *asp++);                        \
+  lbl_SET_FIELD_##n : Check_args(1);                                         \
+  Check_field(acc, n, "the accumulator");                                    \
+  modify(&Field(acc, n), *asp++);                                            \
   acc = Atom_local(0);                                                            \
   Next;
   Set_field(0) Set_field(1) Set_field(2) Set_field(3)
 #undef Set_field
+  /* A reference holding an integer. */
+#define Check_ref()                                                          \
+  do {                                                                       \
+    Check_field(acc, 0, "the accumulator");                                  \
+    Check_int(Field(acc, 0), "the reference's contents");                    \
+  } while (0)
 lbl_INC_REF:
+  Check_ref();
   Field(acc, 0) += 2;
   acc = Atom_local(0);
   Next;
 lbl_DEC_REF:
+  Check_ref();
   Field(acc, 0) -= 2;
   acc = Atom_local(0);
   Next;
 
   /* Vectors and strings */
 lbl_MAKE_VECTOR: {
+  Check_args(1);
+  Check_int(acc, "the vector's size");
   int32_t count = Int_val(acc);
   value vector;
   if (count <= 0) {
@@ -672,25 +844,51 @@ lbl_MAKE_VECTOR: {
   Next;
 }
 lbl_VECTOR_LENGTH:
+  Check_block(acc, "the accumulator");
   acc = Val_int(Size_val(acc));
   Next;
+  /* A vector and a position in it, the top of the argument stack. */
+#define Check_vector_position()                                              \
+  do {                                                                       \
+    Check_int(asp[0], "the position");                                       \
+    Check(Has_field(acc, (uint32_t)Int_val(asp[0])),                         \
+          "the position lies outside the vector (or it is no vector of values)", asp[0]); \
+  } while (0)
+  /* A string (or a static block) and a position in it. */
+#define Check_byte_position()                                                \
+  do {                                                                       \
+    uint32_t length_ = 0;                                                    \
+    Check(checked_byte_span(acc, &length_), "the accumulator is not a string", acc); \
+    Check_int(asp[0], "the position");                                       \
+    Check((uint32_t)Int_val(asp[0]) < length_, "the position lies outside the string", asp[0]); \
+  } while (0)
 lbl_VECTOR_GET:
+  Check_args(1);
+  Check_vector_position();
   acc = Field(acc, Int_val(*asp));
   asp++;
   Next;
 lbl_VECTOR_SET:
+  Check_args(2);
+  Check_vector_position();
   modify(&Field(acc, Int_val(asp[0])), asp[1]);
   asp += 2;
   acc = Atom_local(0);
   Next;
 lbl_STRING_LENGTH:
+  Check_string(acc, "the accumulator");
   acc = Val_int(string_length(acc));
   Next;
 lbl_STRING_GET:
+  Check_args(1);
+  Check_byte_position();
   acc = Val_int(Bytes_val(acc)[Int_val(*asp)]);
   asp++;
   Next;
 lbl_STRING_SET:
+  Check_args(2);
+  Check_byte_position();
+  Check_int(asp[1], "the character");
   Bytes_val(acc)[Int_val(asp[0])] = (unsigned char)Int_val(asp[1]);
   asp += 2;
   acc = Atom_local(0);
@@ -707,33 +905,43 @@ lbl_JUMP:
   Jump();
   Next;
 lbl_JUMP_IF_TRUE:
+  Check_block(acc, "the condition");
   Jump_if(Tag_val(acc) != 0);
   Next;
 lbl_JUMP_IF_FALSE:
+  Check_block(acc, "the condition");
   Jump_if(Tag_val(acc) == 0);
   Next;
 lbl_POP_JUMP_IF_FALSE: {
+  Check_args(1);
+  Check_block(acc, "the condition");
   value t = acc;
   acc = *asp++;
   Jump_if(Tag_val(t) == 0);
   Next;
 }
 lbl_JUMP_IF_NOT_TAG: {
+  Check_block(acc, "the accumulator");
   tag_t tag = *pc++;
   Jump_if(Tag_val(acc) != tag);
   Next;
 }
-#define Jump_compare(name, op)                                               \
+#define Jump_compare(name, op, check)                                        \
   lbl_##name : {                                                             \
+    check;                                                                   \
     int32_t v = (int32_t)*asp++;                                             \
     Jump_if((int32_t)acc op v);                                              \
     Next;                                                                    \
   }
-  Jump_compare(JUMP_IF_EQ, ==) Jump_compare(JUMP_IF_NE, !=)
-  Jump_compare(JUMP_IF_LT, <) Jump_compare(JUMP_IF_GT, >)
-  Jump_compare(JUMP_IF_LE, <=) Jump_compare(JUMP_IF_GE, >=)
+  Jump_compare(JUMP_IF_EQ, ==, Check_args(1)) Jump_compare(JUMP_IF_NE, !=, Check_args(1))
+  Jump_compare(JUMP_IF_LT, <, Check_int_operands()) Jump_compare(JUMP_IF_GT, >, Check_int_operands())
+  Jump_compare(JUMP_IF_LE, <=, Check_int_operands()) Jump_compare(JUMP_IF_GE, >=, Check_int_operands())
 #undef Jump_compare
 lbl_RANGE_CHECK: {
+  Check_args(2);
+  Check_int(acc, "the upper bound");
+  Check_int(asp[0], "the lower bound");
+  Check_int(asp[1], "the value tested");
   int32_t h = (int32_t)acc;
   int32_t l = (int32_t)asp[0];
   int32_t x = (int32_t)asp[1];
@@ -751,6 +959,8 @@ lbl_RANGE_CHECK: {
   Next;
 }
 lbl_JUMP_TABLE: {
+  Check(Is_int(acc) && Int_val(acc) >= 0 && Int_val(acc) < pc[0],
+        "the accumulator is not an integer below the table's count", acc);
   pc++; /* the count is never read */
   unsigned char *table = pc;
   pc = table + read_s16(table + 2 * Int_val(acc));
@@ -759,6 +969,7 @@ lbl_JUMP_TABLE: {
 #undef Jump_if
 #undef Jump
 lbl_NOT:
+  Check_block(acc, "the accumulator");
   acc = Bool_local(Tag_val(acc) == 0);
   Next;
 
@@ -776,25 +987,33 @@ lbl_NOT:
     acc = Atom_local(Zero_divide_exn);                                       \
     goto raise;                                                              \
   }
-#define Pop_divisor(divisor) Take_divisor(divisor, *asp++)
+#define Pop_divisor(divisor)                                                 \
+  Check_int_operands();                                                      \
+  Take_divisor(divisor, *asp++)
 #define Div_words(divisor) (2 * (value)((int32_t)(acc - 1) / (divisor)) + 1)
 #define Mod_words(divisor) ((value)((int32_t)(acc - 1) % (divisor)) + 1)
 lbl_NEG_INT:
+  Check_int(acc, "the accumulator");
   acc = 2 - acc;
   Next;
 lbl_INC_INT:
+  Check_int(acc, "the accumulator");
   acc += 2;
   Next;
 lbl_DEC_INT:
+  Check_int(acc, "the accumulator");
   acc -= 2;
   Next;
 lbl_ADD_INT:
+  Check_int_operands();
   acc = Add_words(*asp++);
   Next;
 lbl_SUB_INT:
+  Check_int_operands();
   acc = Sub_words(*asp++);
   Next;
 lbl_MUL_INT:
+  Check_int_operands();
   acc = Mul_words(*asp++);
   Next;
 lbl_DIV_INT: {
@@ -864,38 +1083,52 @@ lbl_MOD_INT_PUSH: {
 #undef Sub_words
 #undef Add_words
 lbl_AND_INT:
+  Check_int_operands();
   acc &= *asp++;
   Next;
 lbl_OR_INT:
+  Check_int_operands();
   acc |= *asp++;
   Next;
 lbl_XOR_INT:
+  Check_int_operands();
   acc = (acc ^ *asp++) + 1;
   Next;
 lbl_SHL_INT:
+  Check_int_operands();
   acc = ((acc - 1) << (Int_val(*asp++) & 31)) + 1;
   Next;
 lbl_ASR_INT:
+  Check_int_operands();
   acc = (value)((int32_t)(acc - 1) >> (Int_val(*asp++) & 31)) | 1;
   Next;
 lbl_LSR_INT:
+  Check_int_operands();
   acc = ((acc - 1) >> (Int_val(*asp++) & 31)) | 1;
   Next;
 
   /* Comparisons of words */
-#define Compare_words(name, type, op)                                        \
-  lbl_##name : acc = Bool_local((type)acc op (type)asp[0]);                    \
+  /* EQ and NE compare any two words (check is Check_args(1)), the others
+   * integers (Check_int_operands()). */
+#define Compare_words(name, type, op, check)                                 \
+  lbl_##name : check;                                                        \
+  acc = Bool_local((type)acc op (type)asp[0]);                               \
   asp++;                                                                     \
   Next;
-  Compare_words(EQ, value, ==) Compare_words(NE, value, !=)
-  Compare_words(LT_INT, int32_t, <) Compare_words(GT_INT, int32_t, >)
-  Compare_words(LE_INT, int32_t, <=) Compare_words(GE_INT, int32_t, >=)
+  Compare_words(EQ, value, ==, Check_args(1)) Compare_words(NE, value, !=, Check_args(1))
+  Compare_words(LT_INT, int32_t, <, Check_int_operands())
+  Compare_words(GT_INT, int32_t, >, Check_int_operands())
+  Compare_words(LE_INT, int32_t, <=, Check_int_operands())
+  Compare_words(GE_INT, int32_t, >=, Check_int_operands())
 #undef Compare_words
 
   /* Floats */
 lbl_FLOAT_OP: {
   unsigned op = *pc++;
   if (op >= Float_op_count) bad_opcode("FLOAT_OP operation");
+  if (op == 0) Check_int(acc, "the accumulator");
+  else if (op == 1) Check_float(acc, "the accumulator");
+  else Check_float_operands();
   value result;
   Alloc_small(result, Double_wosize, Double_tag);
   double x = 0, y = 0; /* op 0 converts an integer: acc is no float then */
@@ -915,6 +1148,7 @@ lbl_FLOAT_OP: {
   Next;
 }
 lbl_INT_OF_FLOAT: {
+  Check_float(acc, "the accumulator");
   double d = Double_val(acc);
   /* Out of the 32-bit range, or NaN: -2^31, whose word is the integer 0. */
   int32_t t = (d > -2147483649.0 && d < 2147483648.0) ? (int32_t)d : INT32_MIN;
@@ -922,7 +1156,8 @@ lbl_INT_OF_FLOAT: {
   Next;
 }
 #define Compare_floats(name, op)                                             \
-  lbl_##name : acc = Bool_local(Double_val(acc) op Double_val(*asp));          \
+  lbl_##name : Check_float_operands();                                       \
+  acc = Bool_local(Double_val(acc) op Double_val(*asp));          \
   asp++;                                                                     \
   Next;
   Compare_floats(EQ_FLOAT, ==) Compare_floats(LT_FLOAT, <)
@@ -930,13 +1165,17 @@ lbl_INT_OF_FLOAT: {
   Compare_floats(GE_FLOAT, >=)
 #undef Compare_floats
 lbl_NE_FLOAT:
+  Check_float_operands();
   acc = Bool_local(!(Double_val(acc) == Double_val(*asp)));
   asp++;
   Next;
 
   /* Strings */
 #define Compare_strings(name, op)                                            \
-  lbl_##name : acc = Bool_local(Int_val(compare_strings(acc, *asp)) op 0);     \
+  lbl_##name : Check_args(1);                                                \
+  Check_string(acc, "the accumulator");                                      \
+  Check_string(asp[0], "the top of the argument stack");                     \
+  acc = Bool_local(Int_val(compare_strings(acc, *asp)) op 0);     \
   asp++;                                                                     \
   Next;
   Compare_strings(EQ_STRING, ==) Compare_strings(NE_STRING, !=)
@@ -951,6 +1190,13 @@ lbl_BREAKPOINT: {
   int op = debugger(Event_breakpoint);
   Restore_after_gc();
   if (op == -1) op = pc[-1];
+  if constexpr (Checked) {
+    /* The instruction runs in the breakpoint's place, its operands after. */
+    Check((op & 0x7F) < Opcode_count, "the debugger's opcode is no instruction", Val_int(op));
+    Check(pc + operand_bytes(opcode_operands(op & 0x7F), 0) <= place.code.start + place.code.size,
+          "the instruction is cut short by the end of its code", Val_int(op));
+    Check(opcode_operands(op & 0x7F) != Opnd_TABLE, "the debugger's opcode is JUMP_TABLE", Val_int(op));
+  }
   goto *jumptable[op & 0x7F];
 }
 
@@ -1105,6 +1351,9 @@ poll:
     int signal = pending_signal;
     pending_signal = 0;
     if (signal != 0) {
+      Check_push(3);
+      Check_ret_push(7);
+      Check_code(Code_ptr(pending_signal_handler), "the signal handler lies in no loaded code");
       Push_return_frame(pc);
       *--asp = 0;
       *--asp = acc;
@@ -1122,10 +1371,13 @@ poll:
 
 value interprete(unsigned char *code)
 {
-  struct activation act = {external_raise, c_roots_head, ret_stack_high - extern_rsp};
+  /* callback pushed a mark, the argument and the closure, for the callee. */
+  ptrdiff_t given = code == callback_code ? 3 : 0;
+  struct activation act = {external_raise, c_roots_head, ret_stack_high - extern_rsp,
+                           arg_stack_high - (extern_asp + given)};
   struct longjmp_buffer raise_point;
   int raised = sigsetjmp(raise_point.buf, 0);
   if (raised) c_roots_head = act.entry_roots; /* drop the abandoned C frames' roots */
   external_raise = &raise_point;
-  return run(code, raised, &act);
+  return checked_mode ? run<true>(code, raised, &act) : run<false>(code, raised, &act);
 }

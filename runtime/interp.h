@@ -21,6 +21,20 @@
  *   return_from_interrupt  POP, RETURN
  *   raise_break_exn        CONST_ATOM 6, RAISE */
 extern unsigned char *callback_code, *return_from_interrupt, *raise_break_exn;
+/* The three lie in one block of this many bytes, from callback_code. */
+#define Interp_sequences_size 8
+
+/* Number of entries of cprim before its null entry: a stand-alone
+ * executable may bring a table of another length. Set by init_interp. */
+extern uint32_t prim_table_size;
+
+/* The checked mode (VESK_CHECKED in the environment): every activation runs
+ * a second build of the interpreter loop that checks each instruction's
+ * operands, the stacks and the code addresses it is given, and ends the
+ * program with a fatal error naming the fault instead of crashing. Set
+ * once, before the program is loaded (the program's code is then not
+ * rewritten to fused instructions). */
+extern int checked_mode;
 
 /* Creates the code sequences above and sizes the primitive table; called
  * once at start-up, after the arena exists. */

@@ -181,25 +181,26 @@ static inline struct heap_extent current_heap_extent(void)
 }
 
 /* Inlined into the marking loop, which calls it for every field it scans
- * with the gray stack's top in a local (*top); darken is the same for the
- * write barrier, on the global top. */
-static inline void darken_in(value v, struct heap_extent e, value **top)
+ * with the gray stack's top and end in locals (*top, *end); darken is the
+ * same for the write barrier, on the globals. */
+static inline void darken_in(value v, struct heap_extent e, value **top, value **end)
 {
   uint32_t off = v - e.start;
   if (Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white) {
     Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
     *(*top)++ = v;
-    if (__builtin_expect(*top >= gray_vals_end, 0)) {
+    if (__builtin_expect(*top >= *end, 0)) {
       gray_vals_cur = *top;
       realloc_gray_vals();
       *top = gray_vals_cur;
+      *end = gray_vals_end;
     }
   }
 }
 
 void darken(value v)
 {
-  darken_in(v, current_heap_extent(), &gray_vals_cur);
+  darken_in(v, current_heap_extent(), &gray_vals_cur, &gray_vals_end);
 }
 
 void darken_root(value *slot, value v)
@@ -227,15 +228,23 @@ static void start_sweep(void)
 long mark_slice(long work)
 {
   const struct heap_extent heap = current_heap_extent();
-  value *top = gray_vals_cur;
+  value *top = gray_vals_cur, *end = gray_vals_end;
   while (work > 0) {
     if (top > gray_vals) {
       value v = *--top;
       header_t hd = Hd_val(v);
       Hd_val(v) = With_color_hd(hd, Color_black);
       mlsize_t size = Size_hd(hd);
-      if (Tag_hd(hd) < No_scan_tag)
-        for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap, &top);
+      if (Tag_hd(hd) < No_scan_tag) {
+        /* The fields from the last; a pair (a list cell, a tree node), the
+         * most frequent block, unrolled. */
+        if (size == 2) {
+          darken_in(Field(v, 1), heap, &top, &end);
+          darken_in(Field(v, 0), heap, &top, &end);
+        } else {
+          for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap, &top, &end);
+        }
+      }
       work -= size + 1;
       continue;
     }
@@ -270,20 +279,6 @@ long mark_slice(long work)
 
 /* Sweeping */
 
-/* The next header of a walk through a run of blocks. Each header gives
- * the address of the next one, so a walk is a chain of dependent loads;
- * runs of blocks of one size are common (cells of one structure promoted
- * together), and when the step is the last one, taken as a guess, the
- * processor goes on along a predicted branch instead of waiting for the
- * load. */
-static inline value *next_header(value *hp, header_t hd, mlsize_t *step)
-{
-  mlsize_t words = Size_hd(hd) + 1;
-  if (__builtin_expect(words == *step, 1)) return hp + *step;
-  *step = words;
-  return hp + words;
-}
-
 /* Where a run of blocks that each cost their own words must stop: at the
  * chunk's end, or where the work budget runs out. A block that starts
  * before the bound is swept whole, as the budget is checked per block. */
@@ -302,9 +297,14 @@ static inline value *run_bound(value *hp, const char *end, long work)
 static value *sweep_dead_run(value *hp, const char *end, long *work)
 {
   value *const start = hp, *const stop = run_bound(hp, end, *work);
-  mlsize_t step = 0;
-  while (hp < stop && Color_hd(*hp) == Color_white && Tag_hd(*hp) != Final_tag)
-    hp = next_header(hp, *hp, &step);
+  header_t hd;
+  while (hp < stop && Color_hd(hd = *hp) == Color_white && Tag_hd(hd) != Final_tag) {
+    /* Dead blocks of one header in a row (cells of one structure, promoted
+     * together and dead together) take one compare each. */
+    const mlsize_t words = Size_hd(hd) + 1;
+    do hp += words;
+    while (hp < stop && *hp == hd);
+  }
   mlsize_t words = hp - start;
   if (words == 0) return hp;
   *work -= words;
@@ -328,11 +328,16 @@ static inline value *sweep_live_run(value *hp, const char *end, long *work)
 {
   value *const start = hp, *const stop = run_bound(hp, end, *work);
   header_t hd = *hp;
-  mlsize_t step = 0;
   do {
-    *hp = With_color_hd(hd, Color_white);
-    hp = next_header(hp, hd, &step);
-  } while (hp < stop && ((hd = *hp) & Color_gray));
+    /* Live blocks of one size in a row: one compare tests the size and the
+     * low colour bit, whatever the tag and the high bit. */
+    const mlsize_t words = Size_hd(hd) + 1;
+    const header_t same = hd & ~(Color_blue | 0xFFu);
+    do {
+      *hp = With_color_hd(hd, Color_white);
+      hp += words;
+    } while (hp < stop && ((hd = *hp) & ~(Color_blue | 0xFFu)) == same);
+  } while (hp < stop && (hd & Color_gray));
   *work -= hp - start;
   return hp;
 }

@@ -1,14 +1,30 @@
 /* Primitives for code loaded at run time: code memory, the global table,
  * raw blocks, the list of primitives, and running loaded code. */
+#include "code_area.h"
 #include "interp.h"
+#include "verify.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
+#include "vesk/misc.h"
 #include "vesk/prims.h"
 
-/* Runs a nested activation at code + offset (the code ends in HALT). */
+/* Runs a nested activation at code + offset. The code must lie in a block
+ * of static_alloc, and what can run from the entry is verified first
+ * (verify_entry: each time, since the block may have been rewritten); a
+ * fault is fatal. */
 value start_interp(value code, value offset)
 {
-  return interprete((unsigned char *)(uintptr_t)code + Int_val(offset));
+  unsigned char *entry = (unsigned char *)(uintptr_t)code + Int_val(offset);
+  struct code_span block;
+  if (!find_static_block(entry, &block))
+    fatal_error("Fatal error: start_interp: the code address does not lie in a block of "
+                "static_alloc.\n");
+  struct code_limits limits = {Size_val(global_data), prim_table_size};
+  struct code_fault fault;
+  if (!verify_entry(block.start, block.size, (uint32_t)(entry - block.start), &limits, &fault)) {
+    fatal_error_arg("Fatal error: bad bytecode given to start_interp: %s.\n", fault.text);
+  }
+  return interprete(entry);
 }
 
 /* Makes global n exist: a table of the next multiple of 256 fields above n,
@@ -31,18 +47,18 @@ value realloc_global(value n_value)
 /* Code memory: plain words the collector never follows. */
 value static_alloc(value size)
 {
-  return Val_ptr(stat_alloc((size_t)Int_val(size)));
+  return Val_ptr(static_block_alloc((size_t)Int_val(size)));
 }
 
 value static_free(value address)
 {
-  stat_free(Ptr_val(address));
+  static_block_free(Bytes_val(address));
   return Val_unit;
 }
 
 value static_resize(value address, value size)
 {
-  return Val_ptr(stat_resize(Ptr_val(address), (size_t)Int_val(size)));
+  return Val_ptr(static_block_resize(Bytes_val(address), (size_t)Int_val(size)));
 }
 
 value obj_is_block(value v)

@@ -123,6 +123,25 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     *slot = copy;
     Hd_val(v) = With_color_hd(hd, Color_blue);
     Field(v, 0) = copy;
+    if (size == 2) {
+      /* The loop below for a pair (a list cell, a tree node), the most
+       * frequent block: the second field waits only when the first needs
+       * a copy. */
+      value field1 = Field(v, 1);
+      if (Is_block(field0) && Young(field0)) {
+        if (Color_val(field0) != Color_blue) {
+          push_task(&Field(copy, 1), field1);
+          slot = &Field(copy, 0);
+          v = field0;
+          continue;
+        }
+        field0 = Field(field0, 0);
+      }
+      Field(copy, 0) = field0;
+      slot = &Field(copy, 1);
+      v = field1;
+      continue;
+    }
     /* Fields that need no copy (integers, values outside the minor heap,
      * blocks already promoted) are stored at once: only copies allocate, so
      * the order of the copies is that of the recursive walk. The first field

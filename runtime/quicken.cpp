@@ -8,15 +8,11 @@
 
 int fused_code_loaded = 0;
 
-/* Bytes of an instruction at p (opcode included), or 0 when it is not a
- * valid instruction lying wholly before end. */
-static size_t instruction_length(const unsigned char *p, const unsigned char *end)
+/* Bytes of the instruction at p, opcode included (verified code). */
+static size_t instruction_length(const unsigned char *p)
 {
-  if (*p >= Opcode_count) return 0;
   enum operand_kind kind = opcode_operands(*p);
-  unsigned entries = kind == Opnd_TABLE && p + 1 < end ? p[1] : 0;
-  size_t length = 1 + operand_bytes(kind, entries);
-  return p + length <= end ? length : 0;
+  return 1 + operand_bytes(kind, kind == Opnd_TABLE ? p[1] : 0);
 }
 
 static int fused_opcode(int first, int second)
@@ -46,14 +42,9 @@ static int fused_quad(int first, int second, int third, int fourth)
   return -1;
 }
 
-int quicken(unsigned char *code, size_t size)
+void quicken(unsigned char *code, size_t size)
 {
   const unsigned char *end = code + size;
-  for (const unsigned char *p = code; p < end;) {
-    size_t length = instruction_length(p, end);
-    if (length == 0) return 0;
-    p += length;
-  }
   /* Each instruction's own opcode is read before the next one may rewrite
    * it, so sequences are always judged on the original opcodes. The three
    * instructions before the current one are remembered (index 0 the
@@ -63,7 +54,7 @@ int quicken(unsigned char *code, size_t size)
   unsigned char *at[3] = {nullptr, nullptr, nullptr};
   for (unsigned char *p = code; p < end;) {
     int op = *p;
-    size_t length = instruction_length(p, end);
+    size_t length = instruction_length(p);
     if (at[0] != nullptr) {
       int fused = fused_opcode(ops[0], op);
       if (fused >= 0) *at[0] = (unsigned char)fused;
@@ -85,5 +76,4 @@ int quicken(unsigned char *code, size_t size)
     ops[0] = op, at[0] = p;
     p += length;
   }
-  return 1;
 }

@@ -6,10 +6,10 @@
  * second instruction's bytes stay as they were. The fused handler does the
  * work of both and continues after the second, so a jump to either
  * instruction still finds what it expects, and every offset, length and code
- * address is unchanged. Only the program's code is rewritten, and only when
- * it parses as a whole, instruction by instruction; otherwise the fused
- * opcodes stay unused and every opcode above 122 stops the program, as it
- * would without the pass. In code loaded at run time (start_interp) they
+ * address is unchanged. Only the program's code is rewritten, once the
+ * verifier (verify.h) has passed it, and not in the checked mode, whose
+ * interpreter runs only the plain instructions. In code loaded at run time
+ * (start_interp) they
  * are bad opcodes too: the interpreter checks where a fused instruction
  * lies before it runs one there.
  *
@@ -166,9 +166,9 @@ enum fused_opcode {
 
 static_assert(Fused_end <= 256, "fused opcodes fit a byte");
 
-/* Rewrites the pairs of the code [code, code + size) in place when it parses
- * as a whole; returns whether it did. */
-int quicken(unsigned char *code, size_t size);
+/* Rewrites the sequences of the verified code [code, code + size) in
+ * place. */
+void quicken(unsigned char *code, size_t size);
 
 /* Whether the program's code was rewritten: only then do the fused opcodes
  * run; otherwise they are bad opcodes like every other above 122. Set once,

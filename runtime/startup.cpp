@@ -18,6 +18,7 @@
 #include "raise_point.h"
 #include "stacks.h"
 #include "sys.h"
+#include "verify.h"
 #include "vesk/fail.h"
 #include "vesk/io.h"
 #include "vesk/memory.h"
@@ -149,6 +150,14 @@ static void load_global_data(int fd)
   close_in(channel);
 }
 
+void verify_program_code(void)
+{
+  struct code_limits limits = {Size_val(global_data), prim_table_size};
+  struct code_fault fault;
+  if (!verify_code(start_code, code_size, &limits, &fault))
+    fatal_error_arg("Fatal error: bad bytecode: %s.\n", fault.text);
+}
+
 /* Both heaps, the stacks, the atoms and the interpreter's code sequences,
  * in the arena; may raise out of memory. */
 static void create_runtime(int32_t minor_words, uint32_t increment_words, int32_t percent_free,
@@ -181,6 +190,8 @@ int veskrun_main(int argc, char **argv)
   struct settings s = {Default_minor_words, Default_increment_words, Default_percent_free,
                        Default_verbose};
   read_settings(&s);
+  const char *checked = getenv("VESK_CHECKED");
+  checked_mode = checked != nullptr && checked[0] != 0 && strcmp(checked, "0") != 0;
 
   arena_init(0);
   struct bytecode_trailer trailer;
@@ -223,8 +234,12 @@ int veskrun_main(int argc, char **argv)
 
   create_runtime(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
   load_code(fd, &trailer);
-  fused_code_loaded = quicken(start_code, code_size);
   load_global_data(fd);
+  verify_program_code();
+  if (!checked_mode) {
+    quicken(start_code, code_size);
+    fused_code_loaded = 1;
+  }
   sys_init(argv + first);
   interprete(start_code);
   sys_exit(Val_int(0));

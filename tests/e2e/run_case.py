@@ -16,7 +16,9 @@ veskrun and compares what it did with the files beside it:
 
 --param sets VESKRUNPARAM for cases that do not set it themselves (a case
 that sets it usually checks the collector's messages, which depend on it).
---heap-check runs the heap checker after every collection."""
+--heap-check runs the heap checker after every collection. --checked runs
+the program in the checked mode (VESK_CHECKED=1), which must not change
+what a well-formed program does."""
 import argparse
 import os
 import signal
@@ -72,6 +74,7 @@ def main():
     ap.add_argument("--veskrun", required=True)
     ap.add_argument("--param", default="")
     ap.add_argument("--heap-check", action="store_true")
+    ap.add_argument("--checked", action="store_true")
     ap.add_argument("case")
     a = ap.parse_args()
     base = a.case[:-3] if a.case.endswith(".vs") else a.case
@@ -92,6 +95,8 @@ def main():
             env["VESKRUNPARAM"] = a.param
         if a.heap_check:
             env["VESK_HEAP_CHECK"] = "1"
+        if a.checked:
+            env["VESK_CHECKED"] = "1"
         args = [l for l in read(base + ".args").decode().splitlines() if l]
         command = [a.veskrun, exe] + args
         marker = read(base + ".signal", None)

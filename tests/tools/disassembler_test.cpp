@@ -16,7 +16,7 @@ std::string listing_of(const bytes &code)
 {
   std::vector<decoded_instruction> decoded;
   std::string error;
-  EXPECT_TRUE(decode_code(code, decoded, error)) << error;
+  EXPECT_TRUE(decode_code(code, Global_slots, decoded, error)) << error;
   return format_code(decoded);
 }
 
@@ -49,7 +49,7 @@ TEST(Disassembler, RefusesMalformedCode)
   for (const auto &c : cases) {
     std::vector<decoded_instruction> decoded;
     std::string error;
-    EXPECT_FALSE(decode_code(c.code, decoded, error)) << c.error;
+    EXPECT_FALSE(decode_code(c.code, Global_slots, decoded, error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
 }
@@ -103,7 +103,7 @@ TEST(Disassembler, EveryOpcodeAssemblesBackToItsBytes)
   bytes code = assemble_ok(source).code;
   std::vector<decoded_instruction> decoded;
   std::string error;
-  ASSERT_TRUE(decode_code(code, decoded, error)) << error;
+  ASSERT_TRUE(decode_code(code, Global_slots, decoded, error)) << error;
   ASSERT_EQ(decoded.size(), (size_t)Opcode_count + 1);
   for (int op = 0; op < Opcode_count; op++) EXPECT_EQ(decoded[op].opcode, op);
   EXPECT_EQ(assemble_ok(format_code(decoded)).code, code);

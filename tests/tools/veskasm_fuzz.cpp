@@ -1,7 +1,9 @@
 // Fuzz target: any source text. The assembler must report or assemble it
 // without crashing, and what it assembles must survive the disassembler:
 // the listing assembles to the same code, and the table's declarations read
-// back to the same declarations.
+// back to the same declarations. The assembler does not check everything
+// that the verifier does (that the code ends with a jump, a return or a
+// HALT, for one), so code that the verifier refuses is passed over.
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (diag.failed()) return 0;
   std::vector<decoded_instruction> decoded;
   std::string error;
-  if (!decode_code(first.code, decoded, error)) __builtin_trap();
+  if (!decode_code(first.code, first.table.size, decoded, error)) return 0;
   std::string listing = format_code(decoded) + format_table(first.table);
   assembly second = assemble_source(listing, diag);
   if (diag.failed() || second.code != first.code) __builtin_trap();

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::vector<decoded_instruction> decoded;
   std::string error;
   if (!split_executable(bytes(data, data + size), sections, error) ||
-      !decode_code(sections.code, decoded, error)) {
+      !decode_code(sections.code, Global_slots, decoded, error)) {
     if (error.empty()) __builtin_trap();
     return 0;
   }

@@ -6,46 +6,29 @@
 #include <unordered_set>
 
 #include "instruction_set.h"
+#include "verify.h"
 
 namespace {
 
+// Decodes code that the verifier has passed.
 struct decoder {
   const bytes &code;
-  std::string &error;
   std::vector<decoded_instruction> &out;
-
-  bool fail(uint32_t offset, const std::string &problem)
-  {
-    error = "code offset " + std::to_string(offset) + ": " + problem;
-    return false;
-  }
 
   uint32_t u16(size_t at) const { return code[at] | (uint32_t)code[at + 1] << 8; }
   uint32_t u32(size_t at) const { return u16(at) | u16(at + 2) << 16; }
   // The target of the jump field at `at`, relative to `base`.
   uint32_t target(size_t at, size_t base) const { return (uint32_t)(base + (int16_t)u16(at)); }
 
-  bool instruction(uint32_t offset, uint32_t &next)
+  uint32_t instruction(uint32_t offset)
   {
     decoded_instruction ins{offset, code[offset]};
-    if (ins.opcode >= Opcode_count)
-      return fail(offset, "opcode " + std::to_string(ins.opcode) +
-                              " is not an instruction (the last opcode is " +
-                              std::to_string(Opcode_count - 1) + ")");
-    const opcode_info &info = opcode_table[ins.opcode];
+    operand_kind kind = opcode_table[ins.opcode].operands;
     size_t field = offset + 1;
-    unsigned entries = info.operands == Opnd_TABLE && field < code.size() ? code[field] : 0;
-    size_t end = field + operand_bytes(info.operands, entries);
-    if (end > code.size())
-      return fail(offset, std::string(info.name) + " is cut short by the end of the code");
-    switch (info.operands) {
+    unsigned entries = kind == Opnd_TABLE ? code[field] : 0;
+    switch (kind) {
     case Opnd_NONE: break;
-    case Opnd_U8:
-      ins.numbers[0] = code[field];
-      if (ins.opcode == FLOAT_OP && ins.numbers[0] >= Float_op_count)
-        return fail(offset, "FLOAT_OP has sub-operation " + std::to_string(ins.numbers[0]) +
-                                " (they are 0 to " + std::to_string(Float_op_count - 1) + ")");
-      break;
+    case Opnd_U8: ins.numbers[0] = code[field]; break;
     case Opnd_S16:
     case Opnd_U16:
     case Opnd_PRIM: ins.numbers[0] = u16(field); break;
@@ -62,40 +45,13 @@ struct decoder {
       ins.numbers[0] = code[field];
       ins.numbers[1] = u16(field + 1);
       break;
-    case Opnd_U32:
-      ins.numbers[0] = u32(field);
-      if (ins.numbers[0] >> 10 == 0) return fail(offset, "MAKE_BLOCK makes a block of size 0");
-      break;
+    case Opnd_U32: ins.numbers[0] = u32(field); break;
     case Opnd_TABLE:
       for (unsigned i = 0; i < entries; i++) ins.targets.push_back(target(field + 1 + 2 * i, field + 1));
       break;
     }
     out.push_back(std::move(ins));
-    next = (uint32_t)end;
-    return true;
-  }
-
-  bool run()
-  {
-    out.clear();
-    for (uint32_t offset = 0; offset < code.size();)
-      if (!instruction(offset, offset)) return false;
-    // Every target must start an instruction; the starts are in order.
-    for (const decoded_instruction &ins : out)
-      for (uint32_t t : ins.targets) {
-        const char *name = opcode_table[ins.opcode].name;
-        if (t >= code.size())
-          return fail(ins.offset, std::string(name) + " jumps to " + std::to_string((int32_t)t) +
-                                      ", outside the code (0 to " + std::to_string(code.size() - 1) +
-                                      ")");
-        auto it = std::upper_bound(out.begin(), out.end(), t,
-                                   [](uint32_t t, const decoded_instruction &i) { return t < i.offset; });
-        if (std::prev(it)->offset != t)
-          return fail(ins.offset, std::string(name) + " jumps to " + std::to_string(t) +
-                                      ", inside the instruction at " +
-                                      std::to_string(std::prev(it)->offset));
-      }
-    return true;
+    return (uint32_t)(field + operand_bytes(kind, entries));
   }
 };
 
@@ -154,9 +110,25 @@ void operand_text(const decoded_instruction &ins, std::string &text, std::string
 
 }  // namespace
 
-bool decode_code(const bytes &code, std::vector<decoded_instruction> &out, std::string &error)
+bool decode_code(const bytes &code, uint32_t globals, std::vector<decoded_instruction> &out,
+                 std::string &error)
 {
-  return decoder{code, error, out}.run();
+  // Primitives are not limited: a stand-alone run-time may have more than
+  // ours, and the listing names those by number.
+  code_limits limits = {globals, 0x10000};
+  code_fault fault;
+  out.clear();
+  if (code.size() > UINT32_MAX) {
+    error = "the code section is larger than 4 GB";
+    return false;
+  }
+  if (!verify_code(code.data(), (uint32_t)code.size(), &limits, &fault)) {
+    error = fault.text;
+    return false;
+  }
+  decoder d{code, out};
+  for (uint32_t offset = 0; offset < code.size();) offset = d.instruction(offset);
+  return true;
 }
 
 std::string format_code(const std::vector<decoded_instruction> &code)

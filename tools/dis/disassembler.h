@@ -1,10 +1,9 @@
 // Reading a code section back as assembler source.
 //
-// Decoding walks the code from its first byte, one instruction after the
-// other, and checks what the loader and the interpreter take for granted:
-// every opcode exists, every operand lies inside the code, FLOAT_OP names a
-// sub-operation, MAKE_BLOCK makes a block of at least one field, and every
-// jump lands on the first byte of an instruction.
+// Decoding first runs the run-time's own verifier (verify.h), which the
+// loader runs too, so the disassembler refuses exactly the code that
+// veskrun refuses (but for primitive numbers, which it does not limit),
+// then walks the code from its first byte, one instruction after the other.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +20,11 @@ struct decoded_instruction {
   std::vector<uint32_t> targets{};  // offsets of the jump targets, in field order
 };
 
-// False, with "code offset N: problem", on malformed code.
-[[nodiscard]] bool decode_code(const bytes &code, std::vector<decoded_instruction> &out,
-                               std::string &error);
+// False, with "code offset N: problem", on malformed code; global slots
+// must lie below `globals` (Global_slots allows every slot).
+constexpr uint32_t Global_slots = 0x10000;
+[[nodiscard]] bool decode_code(const bytes &code, uint32_t globals,
+                               std::vector<decoded_instruction> &out, std::string &error);
 
 // The instructions as assembler lines, a label line before every jump
 // target; the byte offset of each instruction ends its line as a comment.

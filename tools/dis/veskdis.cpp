@@ -96,8 +96,12 @@ int main(int argc, char **argv)
   table_notes notes;
   std::string error;
   if (!read_whole_file(file_name, file, error)) fail("cannot read " + file_name + ": " + error);
-  if (!split_executable(file, sections, error) || !decode_code(sections.code, code, error) ||
-      !unmarshal_table(sections.data, table, notes, error))
+  // The code is checked first by itself, then its global slots against the
+  // table.
+  if (!split_executable(file, sections, error) ||
+      !decode_code(sections.code, Global_slots, code, error) ||
+      !unmarshal_table(sections.data, table, notes, error) ||
+      !decode_code(sections.code, table.size, code, error))
     fail(file_name + ": " + error);
 
   std::string listing = header(sections) + "\n; code\n" + format_code(code) +

@@ -144,6 +144,14 @@
 
 #define Prim_count 125
 
+/* The number of each primitive by its name: Prim_compare, Prim_flush, ... */
+enum primitive_number {
+#define Vesk_prim_number(number, name, arity) Prim_##name = number,
+  PRIMITIVES(Vesk_prim_number)
+#undef Vesk_prim_number
+  Prim_number_end
+};
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,5 +1,5 @@
-; A FLOAT_OP sub-operation above 5 ends the run with a fatal error and
-; status 2, not a crash. The code FLOAT_OP 6, HALT (bytes 101, 6, 58) is
+; A FLOAT_OP sub-operation above 5 given to start_interp is refused by its
+; verifier: a fatal error and status 2, not a crash. The code FLOAT_OP 6, HALT (bytes 101, 6, 58) is
 ; made at run time (see bad_opcode), since the assembler refuses it.
     CONST_INT 4
     PRIM static_alloc

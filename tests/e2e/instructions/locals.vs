@@ -226,6 +226,9 @@ dummy:                   ; 0: unused
     CONST_ATOM_0
     PRIM gc_minor        ; the box is reached only through p
     CONST_INT 9
+    PUSH
+    PUSH
+    PUSH
     MAKE_BLOCK_4 0       ; reuse the minor heap
     PUSH_MARK
     GET_LOCAL_0

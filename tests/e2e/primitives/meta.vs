@@ -5,7 +5,10 @@
 ; static_resize and static_free (the bytes are written and read with
 ; STRING_SET and STRING_GET), and start_interp running code made at run time
 ; (bytes 58: HALT; 0 85 58: CONST_U8 85, HALT; 37 7 71: CONST_ATOM 7,
-; RAISE), whose exception reaches the caller's handler.
+; RAISE), whose exception reaches the caller's handler. The slots beyond
+; the loaded table are reached through the table itself (GLOBAL_GET 0, then
+; VECTOR_GET or VECTOR_SET): the loader refuses code whose global slots lie
+; outside the table.
 .globals 100
 .global 82 "a string"
 .global 22 "table of %d fields; "
@@ -101,13 +104,19 @@
     PUSH_CALL_GLOBAL 21
 
     PUSH_MARK
-    GLOBAL_GET 100
+    CONST_INT 100
+    PUSH
+    GLOBAL_GET 0
+    VECTOR_GET
     PUSH
     GLOBAL_GET 27
     PUSH_CALL_GLOBAL 21
 
     PUSH_MARK
-    GLOBAL_GET 511
+    CONST_INT 511
+    PUSH
+    GLOBAL_GET 0
+    VECTOR_GET
     PUSH
     GLOBAL_GET 28
     PUSH_CALL_GLOBAL 21
@@ -135,7 +144,11 @@
     PUSH_CALL_GLOBAL 21
 
     CONST_INT 7
-    GLOBAL_SET 511
+    PUSH
+    CONST_INT 511
+    PUSH
+    GLOBAL_GET 0
+    VECTOR_SET
     CONST_INT 512
     PRIM realloc_global
     CONST_ATOM_0
@@ -155,13 +168,19 @@
     PUSH_CALL_GLOBAL 21
 
     PUSH_MARK
-    GLOBAL_GET 511
+    CONST_INT 511
+    PUSH
+    GLOBAL_GET 0
+    VECTOR_GET
     PUSH
     GLOBAL_GET 33
     PUSH_CALL_GLOBAL 21
 
     PUSH_MARK
-    GLOBAL_GET 767
+    CONST_INT 767
+    PUSH
+    GLOBAL_GET 0
+    VECTOR_GET
     PUSH
     GLOBAL_GET 34
     PUSH_CALL_GLOBAL 21

@@ -1,0 +1,23 @@
+// The compiler's limits, each with its reason. A source that exceeds one is
+// refused with an error at the offending place, never a crash. (The name is
+// not `limits.h`: this folder is on the include path, and would hide the C
+// header of that name.)
+#ifndef VESK_COMPILER_LIMITS_H
+#define VESK_COMPILER_LIMITS_H
+
+namespace vesk {
+
+// How deep a syntax tree may be. The parser counts one level for each
+// construct nested in another (parentheses, a `let` body, an operand, a
+// pattern argument, a type argument) and one for each link of a chain it
+// builds in a loop (each `::` of a list literal, each operand of a
+// left-associative operator, each `;` of a sequence), because the passes
+// after it (typing, pattern compilation, translation) walk the tree
+// recursively. A few thousand levels are more than hand-written code
+// reaches and stay far within an 8 MB stack in every pass, even under the
+// sanitizers, whose frames are several times larger.
+constexpr int max_nesting = 2000;
+
+} // namespace vesk
+
+#endif
