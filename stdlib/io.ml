@@ -40,18 +40,13 @@ let open_in_gen flags permissions name =
 let open_in name = open_in_gen [sys__O_RDONLY; sys__O_TEXT] 0 name;;
 let open_in_bin name = open_in_gen [sys__O_RDONLY; sys__O_BINARY] 0 name;;
 
-external input_scan_line : in_channel -> int = "input_scan_line";;
-
 (* Takes n bytes that input_scan_line found in the channel's buffer. *)
 let take_buffered channel n =
   let s = fstring__create_string n in
   let _ = input channel s 0 n in
   s;;
 
-(* input_scan_line n: n > 0, a line of n bytes with its newline is in the
-   buffer; n < 0, -n bytes without a newline fill what can be buffered (a
-   longer line, or the last one); 0, the end of the file. A long line is
-   taken in pieces, gathered in reverse order. *)
+(* A long line is taken in pieces, gathered in reverse order. *)
 let input_line channel =
   let rec scan pieces =
     let n = input_scan_line channel in

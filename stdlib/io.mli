@@ -69,6 +69,12 @@ external input_byte : in_channel -> int = "input_char";;
         (* the next byte as an integer; End_of_file *)
 external input_binary_int : in_channel -> int = "input_int";;
         (* the next four bytes, the most significant first; End_of_file *)
+external input_scan_line : in_channel -> int = "input_scan_line";;
+        (* looks ahead in the channel's buffer, reading more as needed, and
+           consumes nothing: n > 0, a line of n bytes with its newline is
+           there; n < 0, -n bytes without a newline fill what can be buffered
+           (a line longer than that, or a last line without its newline); 0,
+           the end of the file *)
 value input_line : in_channel -> string;;
         (* the next line, without its newline; a last line without a newline
            is still a line; End_of_file when nothing is left *)

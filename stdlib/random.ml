@@ -25,7 +25,8 @@ let init seed =
   done;
   state.(0) <- state.(0) lor 1;
   position := 0;
-  for i = 1 to 550 do let _ = raw () in () done;;
+  let rec discard n = if n > 0 then begin let _ = raw () in discard (n - 1) end in
+  discard 550;;
 
 init 0;;
 

@@ -30,8 +30,9 @@ value index_char : string -> char -> int;;
 value rindex_char : string -> char -> int;;
         (* the position of the last occurrence of the character; Not_found *)
 value string_for_read : string -> string;;
-        (* the text between the double quotes of a literal of the string:
-           \" \\ \n \t \b \r, and \ddd for the other unprintable bytes *)
+        (* the string as a literal writes it between its double quotes: a
+           backslash before a double quote or a backslash, \n \t \b \r,
+           and \ddd for the other unprintable bytes *)
 external compare_strings : string -> string -> int = "compare_strings";;
         (* by bytes, unsigned: -1 or 1 at the first difference, -2 when the
            first is a proper prefix of the second, 2 the other way, 0 when
