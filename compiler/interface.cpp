@@ -559,9 +559,10 @@ void match_interface(Env &env, const Signature &intf, const SourceFile &implemen
     ValueDesc *impl = it->second;
     if (impl == decl)
       continue; // an `external` of the interface, which defines it
+    // Printed first: a failed match leaves the implementation's weak
+    // variables bound.
+    std::string impl_type = env.printer(true).print(impl->scheme);
     if (!more_general(env.arena, impl->scheme, decl->scheme)) {
-      TypePrinter p = env.printer(true);
-      std::string impl_type = p.print(impl->scheme);
       TypePrinter q = env.printer();
       error(impl->loc, "the value " + decl->name + " has type " + impl_type +
                            ", which is less general than the type " + q.print(decl->scheme) +
@@ -603,7 +604,7 @@ std::string print_arguments(TypePrinter &p, const std::vector<Type *> &args)
 
 std::string print_decl(Env &env, TypeDecl *d)
 {
-  TypePrinter p = env.printer();
+  TypePrinter p = env.printer(false, true);
   std::string out;
   for (Type *param : d->params)
     p.name_variables(param);

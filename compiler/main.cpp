@@ -165,7 +165,7 @@ void compile_implementation(const Options &options, const std::string &path)
   else
     check_no_weak_values(env);
   if (options.print_interface)
-    std::fputs(print_signature(env, interface ? *interface : env.own).c_str(), stdout);
+    std::fputs(print_signature(env, env.own).c_str(), stdout);
   // match, translate, emit, write: code generation and the object file.
   // write the compiled interface, when there is no .mli
   if (!interface) {
