@@ -13,6 +13,9 @@ what it did is compared with the files beside it:
                  PATH relative to the case's folder; each is turned into the
                  parser module MODULE by veskyacc and compiled before NAME.ml
 
+--program PATH compiles PATH (with its own module name) in place of
+NAME.ml, for a program that lives elsewhere, such as an example.
+
 --param sets VESKRUNPARAM; --heap-check runs the heap checker after every
 collection."""
 import argparse
@@ -42,7 +45,6 @@ def step(command, cwd, what):
 def build(a, base, tmp):
     """Compiles and links the case in tmp; None on success, else a report."""
     folder = os.path.dirname(os.path.abspath(base))
-    name = os.path.basename(base)
     sources, objects = [], []
     for line in read(base + ".grammars").decode().splitlines():
         if not line.strip():
@@ -54,9 +56,11 @@ def build(a, base, tmp):
             return failed
         sources += [module + ".mli", module + ".ml"]
         objects.append(module + ".zo")
-    shutil.copy(base + ".ml", os.path.join(tmp, name + ".ml"))
-    sources.append(name + ".ml")
-    objects.append(name + ".zo")
+    program = a.program or base + ".ml"
+    module = os.path.basename(program)[:-3]
+    shutil.copy(program, os.path.join(tmp, module + ".ml"))
+    sources.append(module + ".ml")
+    objects.append(module + ".zo")
     failed = step([a.veskcomp, "-stdlib", a.stdlib] + sources, tmp, "veskcomp")
     if failed:
         return failed
@@ -67,6 +71,7 @@ def main():
     ap = argparse.ArgumentParser()
     for tool in ("veskyacc", "veskcomp", "vesklink", "veskrun", "stdlib"):
         ap.add_argument("--" + tool, required=True)
+    ap.add_argument("--program")
     ap.add_argument("--param", default="")
     ap.add_argument("--heap-check", action="store_true")
     ap.add_argument("case")
