@@ -4,9 +4,9 @@
 type ('a, 'b, 'c) format == string;;
 
 (* A conversion's specification: "%", the flags, the width and the
-   precision, then the letter. Those of integers and floats go to the
-   run-time's formatting as they stand; strings, characters and booleans
-   are padded here. *)
+   precision (a * takes its number from an argument), then the letter.
+   Those of integers and floats go to the run-time's formatting; strings,
+   characters and booleans are padded here. *)
 
 let bad_format fmt = invalid_arg ("printf: bad format " ^ fmt);;
 
@@ -53,22 +53,29 @@ let format_text fmt finish =
     else if nth_char fmt i = `%` then conversion i (sub_string fmt start (i - start) :: pieces)
     else literal start (i + 1) pieces
   and conversion percent pieces =
-    let rec letter i =
+    (* The specification is prefix, then the format's text from "from" to
+       i; a * takes its number from an argument and writes it in. *)
+    let rec scan prefix from i =
       if i >= len then bad_format fmt
       else match nth_char fmt i with
-          `-` | `0` | `+` | ` ` | `#` | `.` -> letter (i + 1)
-        | c -> if c >= `0` && c <= `9` then letter (i + 1) else i in
-    let k = letter (percent + 1) in
-    let spec = sub_string fmt percent (k - percent + 1) in
-    let next text = literal (k + 1) (k + 1) (text :: pieces) in
-    match nth_char fmt k with
-      `%` -> next "%"
-    | `d` | `i` | `u` | `x` | `X` | `o` -> repr (fun n -> next (format_int spec n))
-    | `f` | `e` | `E` | `g` | `G` -> repr (fun x -> next (format_float spec x))
-    | `s` -> repr (fun s -> next (pad spec s))
-    | `c` -> repr (fun c -> next (pad spec (make_string 1 c)))
-    | `b` -> repr (fun b -> next (pad spec (string_of_bool b)))
-    | _ -> bad_format fmt in
+          `*` ->
+            let before = prefix ^ sub_string fmt from (i - from) in
+            repr (fun n -> scan (before ^ string_of_int n) (i + 1) (i + 1))
+        | `-` | `0` | `+` | ` ` | `#` | `.` -> scan prefix from (i + 1)
+        | c ->
+            if c >= `0` && c <= `9` then scan prefix from (i + 1)
+            else convert i (prefix ^ sub_string fmt from (i + 1 - from))
+    and convert k spec =
+      let next text = literal (k + 1) (k + 1) (text :: pieces) in
+      match nth_char fmt k with
+        `%` -> next "%"
+      | `d` | `i` | `u` | `x` | `X` | `o` -> repr (fun n -> next (format_int spec n))
+      | `f` | `e` | `E` | `g` | `G` -> repr (fun x -> next (format_float spec x))
+      | `s` -> repr (fun s -> next (pad spec s))
+      | `c` -> repr (fun c -> next (pad spec (make_string 1 c)))
+      | `b` -> repr (fun b -> next (pad spec (string_of_bool b)))
+      | _ -> bad_format fmt in
+    scan "" percent (percent + 1) in
   literal 0 0 [];;
 
 let fprintf channel fmt =
