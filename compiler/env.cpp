@@ -192,9 +192,9 @@ bool Env::type_visible(const TypeDecl *decl)
   return type(unqualified) == decl;
 }
 
-TypePrinter Env::printer(bool mark_weak)
+TypePrinter Env::printer(bool mark_weak, bool keep_names)
 {
-  TypePrinter p(mark_weak);
+  TypePrinter p(mark_weak, keep_names);
   p.is_visible = [this](const TypeDecl *d) { return type_visible(d); };
   return p;
 }

@@ -90,7 +90,7 @@ public:
   // Whether the unqualified name of `decl` denotes it here (for printing).
   bool type_visible(const TypeDecl *decl);
   // A printer that qualifies type names only where needed.
-  TypePrinter printer(bool mark_weak = false);
+  TypePrinter printer(bool mark_weak = false, bool keep_names = false);
 
 private:
   template <class T>

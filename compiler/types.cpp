@@ -232,7 +232,7 @@ std::string TypePrinter::var_name(Type *var)
   };
   bool weak = mark_weak_ && var->level != generic_level;
   std::string name;
-  if (!var->name.empty() && !weak && !taken("'" + var->name)) {
+  if (keep_names_ && !var->name.empty() && !weak && !taken("'" + var->name)) {
     name = "'" + var->name;
   } else {
     do {

@@ -168,14 +168,18 @@ Type *substitute(Arena &arena, Type *t, const std::vector<Type *> &from,
 // Prints types as the programmer writes them: `'a list`, `(int, string)
 // hashtbl__t`, `int -> int -> int`, `(int -> int) -> int`, `int * string`.
 // Variables are named 'a, 'b, ... in order of appearance, across every type
-// printed by one printer (so that two types of one message agree); a
-// variable written by the programmer keeps its name when it is free. With
-// `mark_weak`, non-generic variables print as '_a. `is_visible` says
+// printed by one printer (so that two types of one message agree). With
+// `keep_names` a variable written by the programmer keeps its name (the
+// parameters of a type definition); with `mark_weak`, non-generic
+// variables print as '_a. `is_visible` says
 // whether the unqualified name of a type denotes that type where the
 // message is read; when it does not, the name is printed qualified.
 class TypePrinter {
 public:
-  explicit TypePrinter(bool mark_weak = false) : mark_weak_(mark_weak) {}
+  explicit TypePrinter(bool mark_weak = false, bool keep_names = false)
+      : mark_weak_(mark_weak), keep_names_(keep_names)
+  {
+  }
   std::function<bool(const TypeDecl *)> is_visible;
   // `precedence`: 0 where an arrow may stand, 1 a tuple, 2 only an atom.
   std::string print(Type *t, int precedence = 0);
@@ -189,6 +193,7 @@ private:
   void print(Type *t, int precedence, std::string &out, int depth);
   std::string var_name(Type *var);
   bool mark_weak_;
+  bool keep_names_;
   std::vector<std::pair<Type *, std::string>> names_;
   int next_ = 0;
 };

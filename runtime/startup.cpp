@@ -150,12 +150,18 @@ static void load_global_data(int fd)
   close_in(channel);
 }
 
-void verify_program_code(void)
+void load_program(int fd, const struct bytecode_trailer *trailer)
 {
+  load_code(fd, trailer);
+  load_global_data(fd);
   struct code_limits limits = {Size_val(global_data), prim_table_size};
   struct code_fault fault;
   if (!verify_code(start_code, code_size, &limits, &fault))
     fatal_error_arg("Fatal error: bad bytecode: %s.\n", fault.text);
+  if (!checked_mode) {
+    quicken(start_code, code_size);
+    fused_code_loaded = 1;
+  }
 }
 
 /* Both heaps, the stacks, the atoms and the interpreter's code sequences,
@@ -257,13 +263,7 @@ int veskrun_main(int argc, char **argv)
   external_raise = &outermost;
 
   create_runtime(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
-  load_code(fd, &trailer);
-  load_global_data(fd);
-  verify_program_code();
-  if (!checked_mode) {
-    quicken(start_code, code_size);
-    fused_code_loaded = 1;
-  }
+  load_program(fd, &trailer);
   sys_init(argv + first);
   interprete(start_code);
   sys_exit(Val_int(0));

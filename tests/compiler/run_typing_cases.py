@@ -10,9 +10,13 @@ gets as -stdlib. A cases file is a sequence of cases:
     === what the case shows
     --- a.mli            a source file of the case (any number, in order)
     ...text...
-    --- run              optional: the arguments (default: every .mli and
-    -i a.ml              .ml of the case, in order); "yacc g.mly" first runs
-                         veskyacc on g.mly
+    --- run              optional: one command a line, each the arguments of
+    -i a.ml              veskcomp (default: every .mli and .ml of the case,
+                         in order); also "yacc g.mly" (runs veskyacc),
+                         "example NAME" (copies examples/NAME of the
+                         repository), "truncate FILE N" (keeps N bytes),
+                         "copy A B" and
+                         "bytes FILE HEX" (writes the bytes)
     --- status 2         the expected exit status (default 0)
     --- stderr           lines that must appear in standard error, in order
     a.ml:2:9: error: the constructor C takes 2 arguments
@@ -28,6 +32,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def parse_cases(path):
@@ -95,6 +101,7 @@ def run_case(case, veskcomp, veskyacc, libdir):
     work = tempfile.mkdtemp(prefix="typing-case-")
     try:
         for name, lines in case["files"]:
+            os.makedirs(os.path.dirname(os.path.join(work, name)), exist_ok=True)
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:
                 f.write("\n".join(trim(lines)) + "\n")
         commands = case["run"] or [" ".join(n for n, _ in case["files"]
@@ -103,6 +110,20 @@ def run_case(case, veskcomp, veskyacc, libdir):
         status = 0
         for command in commands:
             args = command.split()
+            if args[0] == "truncate":
+                with open(os.path.join(work, args[1]), "r+b") as f:
+                    f.truncate(int(args[2]))
+                continue
+            if args[0] == "example":
+                shutil.copy(os.path.join(REPOSITORY, "examples", args[1]), work)
+                continue
+            if args[0] == "copy":
+                shutil.copy(os.path.join(work, args[1]), os.path.join(work, args[2]))
+                continue
+            if args[0] == "bytes":
+                with open(os.path.join(work, args[1]), "wb") as f:
+                    f.write(bytes.fromhex(args[2]))
+                continue
             if args[0] == "yacc":
                 r = subprocess.run([veskyacc] + args[1:], cwd=work, capture_output=True,
                                    text=True)
