@@ -110,6 +110,17 @@ private:
   const uint8_t *end_;
 };
 
+// The magic number and version that open each of the toolchain's files.
+enum class Header { ok, foreign, other_version };
+
+inline Header read_header(ByteReader &r, uint32_t magic, uint32_t version, uint32_t &found_version)
+{
+  if (r.u32() != magic || r.failed)
+    return Header::foreign;
+  found_version = r.u32();
+  return r.failed || found_version == version ? Header::ok : Header::other_version;
+}
+
 } // namespace vesk
 
 #endif

@@ -316,16 +316,18 @@ bool decode_object(const std::vector<uint8_t> &bytes, const std::string &file_na
 {
   object = ObjectFile{};
   ByteReader r(bytes.data(), bytes.size());
-  if (r.u32() != Object_magic || r.failed) {
+  uint32_t version;
+  switch (read_header(r, Object_magic, Object_version, version)) {
+  case Header::foreign:
     error = file_name + ": not an object file";
     return false;
-  }
-  uint32_t version = r.u32();
-  if (!r.failed && version != Object_version) {
+  case Header::other_version:
     error = file_name + ": object file of format version " + std::to_string(version) +
             ", this toolchain reads version " + std::to_string(Object_version) +
             " (compile it again)";
     return false;
+  case Header::ok:
+    break;
   }
   uint8_t kind = r.u8();
   std::string problem;

@@ -2,6 +2,8 @@
 #include "checked.h"
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "interp.h"
 #include "opcodes.h"
@@ -57,18 +59,17 @@ static void describe_value(char *out, size_t room, value v)
     snprintf(out, room, "the word 0x%08X, which is no block of the heaps", v);
 }
 
-void checked_fault(const struct checked_place *place, const char *what, value v)
+/* The message of every fault: where, what, the detail, then the trace. */
+[[noreturn]] static void fault(const struct checked_place *place, const char *what, const char *detail)
 {
-  char message[1536], where[160], offending[96];
+  char message[1536], where[160];
   int n;
   if (place->instruction >= place->code.start &&
       (size_t)(place->instruction - place->code.start) < place->code.size)
     describe_place(where, sizeof where, place->instruction);
   else
     snprintf(where, sizeof where, "code address 0x%08X", (uint32_t)(uintptr_t)place->instruction);
-  describe_value(offending, sizeof offending, v);
-  n = snprintf(message, sizeof message, "Fatal error: checked mode: %s: %s; the value: %s.\n", where,
-               what, offending);
+  n = snprintf(message, sizeof message, "Fatal error: checked mode: %s: %s%s.\n", where, what, detail);
   n += snprintf(message + n, sizeof message - (size_t)n, "The last instructions executed, oldest first:\n");
   for (unsigned i = 0; i < Checked_trace && n < (int)sizeof message - 200; i++) {
     const unsigned char *p = trace[(trace_next + i) % Checked_trace];
@@ -80,19 +81,33 @@ void checked_fault(const struct checked_place *place, const char *what, value v)
   fatal_error(message);
 }
 
+void checked_fault(const struct checked_place *place, const char *what, value v)
+{
+  char detail[112] = "; the value: ";
+  describe_value(detail + strlen(detail), sizeof detail - strlen(detail), v);
+  fault(place, what, detail);
+}
+
+void checked_stack_fault(const struct checked_place *place, const char *what, uint32_t words)
+{
+  char detail[48];
+  snprintf(detail, sizeof detail, " (%u word%s)", words, words == 1 ? "" : "s");
+  fault(place, what, detail);
+}
+
 void checked_fetch(struct checked_place *place, const unsigned char *pc)
 {
   const unsigned char *end = place->code.start + place->code.size;
   place->instruction = pc;
   if (pc < place->code.start || pc >= end)
-    checked_fault(place, "execution leaves the code it runs in", Val_int(pc - place->code.start));
+    fault(place, "execution leaves the code it runs in", "");
   unsigned op = *pc;
   if (op >= Opcode_count) checked_fault(place, "the byte there is no opcode", Val_int(op));
   enum operand_kind kind = opcode_operands(op);
   if (kind == Opnd_TABLE && pc + 1 >= end)
-    checked_fault(place, "the instruction is cut short by the end of its code", Val_int(op));
+    fault(place, "the instruction is cut short by the end of its code", "");
   if (pc + 1 + operand_bytes(kind, kind == Opnd_TABLE ? pc[1] : 0) > end)
-    checked_fault(place, "the instruction is cut short by the end of its code", Val_int(op));
+    fault(place, "the instruction is cut short by the end of its code", "");
   if (checked_step_budget != 0 && --checked_step_budget == 0)
     fatal_error("Fatal error: checked mode: the step budget is exhausted.\n");
   trace[trace_next] = pc;
@@ -104,15 +119,45 @@ void checked_enter(struct checked_place *place, const unsigned char *target, con
   if (!find_code(target, &place->code)) checked_fault(place, what, Val_ptr(target));
 }
 
+/* The channels that open_descriptor gave the program: the only way
+ * bytecode gets one. A closed channel stays (its record does). */
+static value *channels;
+static size_t channel_count, channel_capacity;
+
+static int is_channel(value v)
+{
+  for (size_t i = 0; i < channel_count; i++)
+    if (channels[i] == v) return 1;
+  return 0;
+}
+
+void checked_primitive_result(uint32_t p, value result)
+{
+  if (p != Prim_open_descriptor || cprim[p] != (c_primitive)(void (*)(void))open_descriptor) return;
+  if (is_channel(result)) return;
+  if (channel_count == channel_capacity) {
+    size_t capacity = channel_capacity == 0 ? 16 : 2 * channel_capacity;
+    value *grown = (value *)realloc(channels, capacity * sizeof *channels);
+    if (grown == nullptr) fatal_error("Fatal error: checked mode: out of memory.\n");
+    channels = grown;
+    channel_capacity = capacity;
+  }
+  channels[channel_count++] = result;
+}
+
 /* Argument kinds of the primitives that would crash on a wrong kind, one
  * letter per argument, the first being acc:
- *   i an integer, f a float, s a string, c a channel (a word that is neither an integer nor a
- *   block of the heaps: channels live outside them), S a block of
+ *   i an integer, f a float, s a string, c a channel that open_descriptor gave, S a block of
  *   static_alloc given by its address, v anything.
  * The polymorphic primitives (compare, equal, hash, the marshallers'
  * values) take anything; the primitives check positions and lengths
- * themselves; the parse engine, the lexer support, gc_set, the
- * natural numbers and the graphics are not checked. */
+ * themselves; L is a lexer buffer (get_next_char reads its fields 0, 1
+ * and 4), G the record of gc_set, T the parse tables (a block of twelve
+ * fields: the translation vector, ten 16-bit tables as strings and the
+ * table size; the engine checks each index into a table), C a parser
+ * context (its four stacks blocks of values, its counters integers), a an
+ * atom. The natural numbers are checked by their layouts below; the
+ * graphics read nothing. */
 #define CHECKED_PRIMITIVES(KINDS)                                                    \
   KINDS(extern_val, "cv") KINDS(extern_compact_val, "cv") KINDS(format_float, "sf")   \
   KINDS(float_of_string, "s") KINDS(exp_float, "f") KINDS(log_float, "f")              \
@@ -132,7 +177,24 @@ void checked_enter(struct checked_place *place, const unsigned char *target, con
   KINDS(is_printable, "i") KINDS(sys_exit, "i") KINDS(sys_open, "svi")                 \
   KINDS(sys_close, "i") KINDS(sys_remove, "s") KINDS(sys_rename, "ss")                 \
   KINDS(sys_chdir, "s") KINDS(sys_getenv, "s") KINDS(sys_system_command, "s")          \
-  KINDS(sys_catch_break, "v")
+  KINDS(sys_catch_break, "v") KINDS(get_next_char, "L") KINDS(gc_set, "G")               \
+  KINDS(create_nat, "i") KINDS(parse_engine, "TCav")
+
+/* The natural-number primitives: S a slice (a nat, an offset, a length), P
+ * a place (a nat and an offset: one digit, or for blit_nat the length that
+ * follows), i an integer. A nat is a block of tag Abstract_tag (its atom
+ * for no digits). */
+#define NAT_LAYOUTS(LAYOUT)                                                           \
+  LAYOUT(set_to_zero_nat, "S") LAYOUT(blit_nat, "PPi") LAYOUT(set_digit_nat, "Pi")      \
+  LAYOUT(nth_digit_nat, "P") LAYOUT(num_digits_nat, "S")                              \
+  LAYOUT(num_leading_zero_bits_in_digit, "P") LAYOUT(is_digit_int, "P")               \
+  LAYOUT(is_digit_zero, "P") LAYOUT(is_digit_normalized, "P") LAYOUT(is_digit_odd, "P") \
+  LAYOUT(incr_nat, "Si") LAYOUT(add_nat, "SSi") LAYOUT(complement_nat, "S")            \
+  LAYOUT(decr_nat, "Si") LAYOUT(sub_nat, "SSi") LAYOUT(mult_digit_nat, "SSP")          \
+  LAYOUT(mult_nat, "SSS") LAYOUT(shift_left_nat, "SPi") LAYOUT(div_digit_nat, "PPSP")   \
+  LAYOUT(div_nat, "SS") LAYOUT(shift_right_nat, "SPi") LAYOUT(compare_digits_nat, "PP") \
+  LAYOUT(compare_nat, "SS") LAYOUT(land_digit_nat, "PP") LAYOUT(lor_digit_nat, "PP")   \
+  LAYOUT(lxor_digit_nat, "PP")
 
 static const char *kinds_of(uint32_t p)
 {
@@ -147,14 +209,44 @@ static const char *kinds_of(uint32_t p)
   }
 }
 
+static const char *layout_of(uint32_t p)
+{
+  switch (p) {
+#define Vesk_layout_case(name, layout) \
+  case Prim_##name:                    \
+    return cprim[p] == (c_primitive)(void (*)(void))name ? layout : nullptr;
+    NAT_LAYOUTS(Vesk_layout_case)
+#undef Vesk_layout_case
+  default:
+    return nullptr;
+  }
+}
+
 static int has_kind(char kind, value v)
 {
   struct code_span block;
   switch (kind) {
+  case 'L':
+    return Has_field(v, 4) && Is_string_value(Field(v, 1)) && Is_int(Field(v, 4));
+  case 'T':
+    if (!Has_field(v, 11) || !Has_value_fields(Field(v, 1)) || !Is_int(Field(v, 9))) return 0;
+    for (int i = 2; i <= 11; i++)
+      if (i != 9 && !Is_string_value(Field(v, i))) return 0;
+    return 1;
+  case 'C':
+    if (!Has_field(v, 13)) return 0;
+    for (int i = 0; i < 4; i++)
+      if (!Has_value_fields(Field(v, i))) return 0;
+    return Is_int(Field(v, 4)) && Is_int(Field(v, 10)) && Is_int(Field(v, 12)) && Is_int(Field(v, 13));
+  case 'a':
+    return Is_atom(v);
+  case 'G':
+    return Has_field(v, 3) && Is_int(Field(v, 0)) && Is_int(Field(v, 1)) && Is_int(Field(v, 2)) &&
+           Is_value_block(Field(v, 3));
   case 'i': return Is_int(v);
   case 'f': return Is_float_value(v);
   case 's': return Is_string_value(v);
-  case 'c': return Is_block(v) && v != 0 && !Is_known_block(v);
+  case 'c': return is_channel(v);
   case 'S': return Is_block(v) && find_static_block(Bytes_val(v), &block) && block.start == Bytes_val(v);
   default: return 1;
   }
@@ -168,13 +260,114 @@ static const char *kind_name(char kind)
   case 's': return "a string";
   case 'c': return "a channel";
   case 'S': return "a block of static_alloc";
+  case 'L': return "a lexer buffer";
+  case 'T': return "a record of parse tables";
+  case 'C': return "a parser context";
+  case 'a': return "an atom";
+  case 'G': return "a record of the collector's settings";
   default: return "a value";
   }
 }
 
-void checked_primitive(const struct checked_place *place, uint32_t p, value acc,
-                       const value *args, uint32_t n)
+/* The digits a slice or place may reach: `digits` digits from `offset` of
+ * the nat, all of them inside it. */
+static int nat_span(value nat, value offset, int64_t digits)
 {
+  if (!Is_value_block(nat) || Tag_val(nat) != Abstract_tag || !Is_int(offset)) return 0;
+  int64_t from = Int_val(offset);
+  return from >= 0 && digits >= 0 && from + digits <= Size_val(nat);
+}
+
+/* The slices and places of a natural-number primitive, and what its kernel
+ * assumes of their lengths (a sum fits its destination, a product its
+ * own, a quotient leaves a digit). */
+static void check_nat_arguments(const struct checked_place *place, uint32_t p, const char *layout,
+                                const value *a, uint32_t n)
+{
+  int64_t lengths[3] = {0, 0, 0};
+  unsigned slices = 0;
+  uint32_t k = 0;
+  int ok = 1;
+  for (const char *c = layout; *c != 0 && ok; c++) {
+    if (*c == 'i') {
+      ok = k < n && Is_int(a[k]);
+      k += 1;
+    } else if (*c == 'S') {
+      ok = k + 2 < n && Is_int(a[k + 2]) && nat_span(a[k], a[k + 1], Int_val(a[k + 2]));
+      if (ok) lengths[slices++] = Int_val(a[k + 2]);
+      k += 3;
+    } else {
+      int64_t digits = 1;
+      if (p == Prim_blit_nat) digits = n > 4 && Is_int(a[4]) ? Int_val(a[4]) : -1;
+      if (p == Prim_div_digit_nat && k == 0) digits = n > 6 && Is_int(a[6]) ? Int_val(a[6]) - 1 : -1;
+      ok = k + 1 < n && nat_span(a[k], a[k + 1], digits);
+      k += 2;
+    }
+  }
+  if (ok) {
+    switch (p) {
+    case Prim_add_nat: case Prim_sub_nat: ok = lengths[0] >= lengths[1]; break;
+    case Prim_mult_digit_nat: ok = lengths[0] >= lengths[1] + 1; break;
+    case Prim_mult_nat: ok = lengths[0] >= lengths[1] + lengths[2]; break;
+    case Prim_div_nat: ok = lengths[0] > lengths[1]; break;
+    default: break;
+    }
+  }
+  if (!ok) {
+    char what[160];
+    snprintf(what, sizeof what,
+             "the natural numbers, offsets or lengths given to primitive %s do not fit one another",
+             names_of_cprim[p]);
+    checked_fault(place, what, a[0]);
+  }
+}
+
+/* The arity of primitive p of the list (0 for the graphics, which take any
+ * number), or -1 for a primitive that the table does not have from us. */
+static int arity_of(uint32_t p)
+{
+#define Vesk_arity_ANY 0
+#define Vesk_arity_1 1
+#define Vesk_arity_2 2
+#define Vesk_arity_3 3
+#define Vesk_arity_4 4
+#define Vesk_arity_5 5
+#define Vesk_arity_6 6
+#define Vesk_arity_7 7
+#define Vesk_arity_8 8
+#define Vesk_arity_9 9
+  switch (p) {
+#define Vesk_arity_case(number, name, arity) \
+  case number:                               \
+    return cprim[p] == (c_primitive)(void (*)(void))name ? Vesk_arity_##arity : -1;
+    PRIMITIVES(Vesk_arity_case)
+#undef Vesk_arity_case
+  default:
+    return -1;
+  }
+}
+
+void checked_primitive(const struct checked_place *place, uint32_t p, value acc,
+                       const value *args, uint32_t n, int through_array)
+{
+  int arity = arity_of(p);
+  if (arity > 0 && ((uint32_t)arity != n || through_array != (arity > 5))) {
+    char what[160];
+    if (arity > 5)
+      snprintf(what, sizeof what, "primitive %s takes %d arguments through PRIM_CALL_N %d", names_of_cprim[p],
+               arity, arity);
+    else
+      snprintf(what, sizeof what, "primitive %s takes %d argument%s through PRIM_CALL_%d", names_of_cprim[p],
+               arity, arity == 1 ? "" : "s", arity);
+    checked_fault(place, what, acc);
+  }
+  const char *layout = layout_of(p);
+  if (layout != nullptr) {
+    value a[9];
+    for (uint32_t i = 0; i < n && i < 9; i++) a[i] = i == 0 ? acc : args[i - 1];
+    check_nat_arguments(place, p, layout, a, n < 9 ? n : 9);
+    return;
+  }
   const char *kinds = kinds_of(p);
   if (kinds == nullptr) return;
   char what[160];
@@ -186,4 +379,8 @@ void checked_primitive(const struct checked_place *place, uint32_t p, value acc,
       checked_fault(place, what, v);
     }
   }
+  /* A token (command 1) is translated by its tag. */
+  if (p == Prim_parse_engine && n == 4 && args[1] == Atom(1) &&
+      !(Is_value_block(args[2]) && Tag_val(args[2]) < Size_val(Field(acc, 1))))
+    checked_fault(place, "the token given to parse_engine is no constructor of the tables' tokens", args[2]);
 }

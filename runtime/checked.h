@@ -67,6 +67,9 @@ int checked_byte_span(value v, uint32_t *length);
 
 /* Ends the program: "what" says what is wrong, v is the offending value. */
 [[noreturn]] void checked_fault(const struct checked_place *place, const char *what, value v);
+/* The same for a stack too small or too full for `words` words. */
+[[noreturn]] void checked_stack_fault(const struct checked_place *place, const char *what,
+                                      uint32_t words);
 
 /* Before an instruction runs: it lies wholly inside its code, its opcode is
  * an instruction's, the step budget allows it; it joins the trace. */
@@ -77,10 +80,15 @@ void checked_fetch(struct checked_place *place, const unsigned char *pc);
  * bounds the place takes. */
 void checked_enter(struct checked_place *place, const unsigned char *target, const char *what);
 
-/* The arguments of primitive p: acc, then args[0..n-2] (the argument stack's
- * top words). The primitives that would crash on a value of the wrong kind
- * are checked: see checked.cpp for which. */
+/* The call of primitive p with n arguments: acc, then args[0..n-2] (the
+ * argument stack's top words), as parameters or (through_array, PRIM_CALL_N)
+ * as an array. A primitive of the run-time's list must be called with its
+ * own arity and convention; those that would crash on a value of the wrong
+ * kind have their arguments checked: see checked.cpp for which. */
 void checked_primitive(const struct checked_place *place, uint32_t p, value acc,
-                       const value *args, uint32_t n);
+                       const value *args, uint32_t n, int through_array);
+/* What primitive p returned: the channels of open_descriptor are recorded,
+ * so that a channel argument can be told from any other word. */
+void checked_primitive_result(uint32_t p, value result);
 
 #endif

@@ -180,12 +180,18 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Arg_floor()                                                          \
   (tp < ret_stack_high - act->entry_depth ? Stack_ptr(Trap_asp(tp)) - 1      \
                                           : arg_stack_high - act->arg_floor_depth)
+#define Check_stack(cond, what, n)                                           \
+  do {                                                                       \
+    if constexpr (Checked)                                                   \
+      if (__builtin_expect(!(cond), 0)) checked_stack_fault(&place, (what), (uint32_t)(n)); \
+  } while (0)
 #define Check_args(n)                                                        \
-  Check(asp + (n) <= Arg_floor(), "the argument stack holds too few words", Val_int(n))
+  Check_stack(asp + (n) <= Arg_floor(),                                      \
+              "the argument stack holds fewer words than the instruction takes", n)
 #define Check_push(n)                                                        \
-  Check(asp - (n) >= arg_stack_low + 8, "the argument stack overflows", Val_int(n))
+  Check_stack(asp - (n) >= arg_stack_low + 8, "the argument stack has no room left", n)
 #define Check_ret_push(n)                                                    \
-  Check(rsp - (n) >= ret_stack_low, "the return stack overflows", Val_int(n))
+  Check_stack(rsp - (n) >= ret_stack_low, "the return stack has no room left", n)
 #define Check_int(v, what) Check(Is_int(v), what " is not an integer", v)
 #define Check_block(v, what) Check(Is_value_block(v), what " is not a block", v)
 #define Check_field(v, i, what)                                              \
@@ -211,9 +217,10 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
    * bottom of the activation. */
 #define Check_return_frame()                                                 \
   Check(rsp + cached != tp && rsp + cached < ret_stack_high - act->entry_depth, \
-        rsp + cached == tp ? "a handler pushed by this function is still active" \
-                           : "there is no function to return to",            \
-        Val_int(cached))
+        rsp + cached >= ret_stack_high - act->entry_depth                    \
+          ? "there is no function to return to"                              \
+          : "a handler pushed by this function is still active",             \
+        acc)
   /* Control goes to a code address. */
 #define Check_code(target, what)                                             \
   do {                                                                       \
@@ -544,8 +551,9 @@ lbl_TAKE_ARG:
   Next;
 lbl_HALT:
   /* A nested activation's caller finds its pseudo-frame where it left it. */
-  Check(act->entry_depth == 0 || rsp == ret_stack_high - act->entry_depth,
-        "a nested activation halts with locals or frames left on the return stack", Val_int(cached));
+  Check_stack(act->entry_depth == 0 || rsp == ret_stack_high - act->entry_depth,
+              "a nested activation halts with words of its own left on the return stack",
+              (ret_stack_high - act->entry_depth) - rsp);
   extern_asp = asp;
   extern_rsp = rsp;
   external_raise = act->caller_raise;
@@ -638,7 +646,7 @@ raise:
 #define Check_primitive(p, k)                                                \
   do {                                                                       \
     Check_args((k) - 1);                                                     \
-    if constexpr (Checked) checked_primitive(&place, p, acc, asp, k);        \
+    if constexpr (Checked) checked_primitive(&place, p, acc, asp, k, 0);     \
   } while (0)
   /* After the call: the primitive may have run bytecode that left the
    * argument stack otherwise. */
@@ -654,6 +662,7 @@ lbl_PRIM_CALL_1: {
   Setup_for_c_call();
   acc = ((prim1)(void (*)(void))cprim[p])(acc);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Next;
 }
 lbl_PRIM_CALL_2: {
@@ -663,6 +672,7 @@ lbl_PRIM_CALL_2: {
   Setup_for_c_call();
   acc = ((prim2)(void (*)(void))cprim[p])(acc, asp[0]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(1);
   Next;
 }
@@ -673,6 +683,7 @@ lbl_PRIM_CALL_3: {
   Setup_for_c_call();
   acc = ((prim3)(void (*)(void))cprim[p])(acc, asp[0], asp[1]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(2);
   Next;
 }
@@ -683,6 +694,7 @@ lbl_PRIM_CALL_4: {
   Setup_for_c_call();
   acc = ((prim4)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(3);
   Next;
 }
@@ -693,6 +705,7 @@ lbl_PRIM_CALL_5: {
   Setup_for_c_call();
   acc = ((prim5)(void (*)(void))cprim[p])(acc, asp[0], asp[1], asp[2], asp[3]);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(4);
   Next;
 }
@@ -703,10 +716,11 @@ lbl_PRIM_CALL_N: {
   *--asp = acc;
   Check_args(n);
   Prim_number(p);
-  if constexpr (Checked) checked_primitive(&place, p, asp[0], asp + 1, n);
+  if constexpr (Checked) checked_primitive(&place, p, asp[0], asp + 1, n, 1);
   Setup_for_c_call();
   acc = ((primn)(void (*)(void))cprim[p])(asp, n);
   Restore_after_c_call();
+  if constexpr (Checked) checked_primitive_result(p, acc);
   Pop_args(n);
   Next;
 }

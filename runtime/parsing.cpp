@@ -71,9 +71,12 @@ enum parse_command {
 };
 enum parse_result { Need_token, Syntax_error, Grow_for_shift, Grow_for_reduce, Run_action };
 
-/* Entry k of a 16-bit table. */
+/* Entry k of a 16-bit table. An index outside the table (tables damaged or
+ * made by hand) raises Invalid_argument "parse_engine" instead of reading
+ * outside the string. */
 static inline int table_entry(value table, int k)
 {
+  if ((uint32_t)k >= string_length(table) / 2) invalid_argument("parse_engine");
   const unsigned char *p = Bytes_val(table) + 2 * k;
   return (int16_t)(uint16_t)(p[0] | p[1] << 8);
 }

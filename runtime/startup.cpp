@@ -150,12 +150,18 @@ static void load_global_data(int fd)
   close_in(channel);
 }
 
-void verify_program_code(void)
+void load_program(int fd, const struct bytecode_trailer *trailer)
 {
+  load_code(fd, trailer);
+  load_global_data(fd);
   struct code_limits limits = {Size_val(global_data), prim_table_size};
   struct code_fault fault;
   if (!verify_code(start_code, code_size, &limits, &fault))
     fatal_error_arg("Fatal error: bad bytecode: %s.\n", fault.text);
+  if (!checked_mode) {
+    quicken(start_code, code_size);
+    fused_code_loaded = 1;
+  }
 }
 
 /* Both heaps, the stacks, the atoms and the interpreter's code sequences,
@@ -181,6 +187,30 @@ void start_embedded_runtime(int32_t minor_words, uint32_t increment_words, int32
   external_raise = &start_point;
   create_runtime(minor_words, increment_words, percent_free, verbose);
   external_raise = nullptr;
+}
+
+/* The run-time's last word on an exception that no handler took: its tag, and
+ * the text it carries when its first field is a string (a failure, a system
+ * error, an invalid argument), cut to a readable length. The language's
+ * programs print names through their library; this is what is left when
+ * they do not. The first words stay "Fatal error: uncaught exception", which
+ * scripts look for. */
+static void report_uncaught(value exn)
+{
+  char message[300];
+  if (Is_int(exn)) {
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (the integer %d).\n",
+             (int)Int_val(exn));
+    fatal_error(message);
+  }
+  tag_t tag = Tag_val(exn);
+  if (Is_block(exn) && !Is_atom(exn) && Size_val(exn) >= 1 && Is_block(Field(exn, 0)) &&
+      !Is_atom(Field(exn, 0)) && Tag_val(Field(exn, 0)) == String_tag)
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (tag %u: \"%.200s\").\n",
+             (unsigned)tag, String_val(Field(exn, 0)));
+  else
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (tag %u).\n", (unsigned)tag);
+  fatal_error(message);
 }
 
 int veskrun_main(int argc, char **argv)
@@ -228,18 +258,12 @@ int veskrun_main(int argc, char **argv)
   if (sigsetjmp(outermost.buf, 0)) {
     debugger(Event_uncaught_exception);
     if (exn_bucket == Atom(Out_of_memory_exn)) fatal_error("Fatal error: out of memory.\n");
-    fatal_error("Fatal error: uncaught exception.\n");
+    report_uncaught(exn_bucket);
   }
   external_raise = &outermost;
 
   create_runtime(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
-  load_code(fd, &trailer);
-  load_global_data(fd);
-  verify_program_code();
-  if (!checked_mode) {
-    quicken(start_code, code_size);
-    fused_code_loaded = 1;
-  }
+  load_program(fd, &trailer);
   sys_init(argv + first);
   interprete(start_code);
   sys_exit(Val_int(0));

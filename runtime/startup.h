@@ -44,10 +44,13 @@ int attempt_open(char **name_slot, struct bytecode_trailer *trailer, int named_f
  * the sizes or the code arrives cut short; raises out of memory. */
 void load_code(int fd, const struct bytecode_trailer *trailer);
 
-/* Verifies the loaded program code against the global table and the
- * primitive table (verify.h); a fault is fatal, naming the offset, the
- * instruction and what is wrong. */
-void verify_program_code(void);
+/* Loads the program of the open executable fd: its code (load_code), then
+ * the global table from the data section (closing fd); verifies the code
+ * against the global table and the primitive table (verify.h), a fault
+ * being fatal with the offset, the instruction and what is wrong; then
+ * rewrites it to fused instructions, but in the checked mode. A damaged
+ * data section raises. */
+void load_program(int fd, const struct bytecode_trailer *trailer);
 
 /* The whole start-up; returns only through exit. */
 int veskrun_main(int argc, char **argv);

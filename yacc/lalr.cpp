@@ -107,29 +107,49 @@ static void set_goto_map() {
   });
 }
 
-// The goto on `symbol` from `state`, by bisection among the gotos on symbol.
-static int map_goto(int state, int symbol) {
-  int low = goto_begin(symbol);
-  int high = goto_end(symbol) - 1;
-  while (low <= high) {
-    int middle = (low + high) / 2;
-    int s = from_state[middle];
-    if (s == state) return middle;
-    if (s < state)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  fatal("internal error: goto not found");
+// Per state: the numbers of the gotos from it, in increasing order of their symbol.
+// A state has few gotos, so that looking one up stays cheap however many states have
+// a goto on the same nonterminal.
+static std::vector<std::vector<int>> state_gotos;
+
+static void set_state_gotos() {
+  state_gotos.assign(nstates, {});
+  for (int g = 0; g < ngotos; ++g) state_gotos[from_state[g]].push_back(g);
 }
+
+// The goto on `symbol` from `state`, by bisection among the state's gotos.
+static int map_goto(int state, int symbol) {
+  const std::vector<int> &gotos = state_gotos[state];
+  auto it = std::lower_bound(gotos.begin(), gotos.end(), symbol, [](int g, int s) {
+    return accessing_symbol[to_state[g]] < s;
+  });
+  if (it == gotos.end() || accessing_symbol[to_state[*it]] != symbol)
+    fatal("internal error: goto not found");
+  return *it;
+}
+
+// Per goto, after a digraph traversal: the vertex whose set it shares, the root of
+// its strongly connected component (itself when it was not reached). Two gotos with
+// the same representative have the same set, so a union takes it once.
+static std::vector<int> representative;
 
 // Digraph traversal (strongly connected components by depth-first search, done with
 // an explicit stack so that long relation chains cannot overflow the call stack): each
 // vertex's set becomes the union of the sets it reaches, shared over each component.
+//
+// A vertex takes the sets of the finished components it reaches, each component once
+// (merged_into stamps a representative with the last vertex that took it). An edge
+// inside the component under construction unions nothing: the component's root unions
+// its members' sets when it completes and gives the result to all of them. So the set
+// work is one union per (vertex, component reached) and per member, not per edge,
+// which keeps a nonterminal with thousands of alternatives quadratic.
 static void digraph(const std::vector<std::vector<int>> &R) {
   const int infinity = ngotos + 2;
   std::vector<int> INDEX(ngotos, 0);
   std::vector<int> VERTICES; // the components under construction
+  std::vector<int> merged_into(ngotos, -1);
+  representative.resize(ngotos);
+  for (int v = 0; v < ngotos; ++v) representative[v] = v;
   struct frame { int vertex; std::size_t next_edge; int height; };
   std::vector<frame> path;
 
@@ -138,6 +158,15 @@ static void digraph(const std::vector<std::vector<int>> &R) {
     int height = static_cast<int>(VERTICES.size());
     INDEX[x] = height;
     path.push_back({x, 0, height});
+  };
+  // x reaches y: x's component is at most y's, and a finished y gives its set.
+  auto take = [&](int x, int y) {
+    INDEX[x] = std::min(INDEX[x], INDEX[y]);
+    if (INDEX[y] != infinity) return;
+    int r = representative[y];
+    if (merged_into[r] == x) return;
+    merged_into[r] = x;
+    or_into(F_row(x), F_row(r), tokensetsize);
   };
 
   for (int start = 0; start < ngotos; ++start) {
@@ -149,29 +178,30 @@ static void digraph(const std::vector<std::vector<int>> &R) {
       if (fr.next_edge < R[x].size()) {
         int y = R[x][fr.next_edge];
         if (INDEX[y] == 0) {
-          visit(y); // y's result is merged into x when y's frame ends
+          visit(y); // y is taken into x when y's frame ends
           continue;
         }
         ++fr.next_edge;
-        INDEX[x] = std::min(INDEX[x], INDEX[y]);
-        or_into(F_row(x), F_row(y), tokensetsize);
+        take(x, y);
         continue;
       }
       if (INDEX[x] == fr.height) {
-        for (;;) {
-          int j = VERTICES.back();
-          VERTICES.pop_back();
+        std::size_t first = static_cast<std::size_t>(fr.height) - 1;
+        for (std::size_t k = first + 1; k < VERTICES.size(); ++k)
+          or_into(F_row(x), F_row(VERTICES[k]), tokensetsize);
+        for (std::size_t k = first; k < VERTICES.size(); ++k) {
+          int j = VERTICES[k];
           INDEX[j] = infinity;
-          if (j == x) break;
-          std::copy(F_row(x), F_row(x) + tokensetsize, F_row(j));
+          representative[j] = x;
+          if (j != x) std::copy(F_row(x), F_row(x) + tokensetsize, F_row(j));
         }
+        VERTICES.resize(first);
       }
       path.pop_back();
       if (!path.empty()) { // finish the edge parent -> x
         frame &parent = path.back();
         ++parent.next_edge;
-        INDEX[parent.vertex] = std::min(INDEX[parent.vertex], INDEX[x]);
-        or_into(F_row(parent.vertex), F_row(x), tokensetsize);
+        take(parent.vertex, x);
       }
     }
   }
@@ -201,6 +231,32 @@ static void initialize_F() {
   digraph(reads);
 }
 
+// Per token: its shifts as (source state, target state), by increasing source state.
+// build_relations follows one rule from every state in turn, so that a lookup keeps
+// to one short array.
+static std::vector<std::vector<std::pair<int, int>>> token_shifts;
+
+static void set_token_shifts() {
+  token_shifts.assign(ntokens, {});
+  for (const shifts &sp : shift_list) // in state order
+    for (int target : sp.shift) {
+      int symbol = accessing_symbol[target];
+      if (symbol >= start_symbol) break;
+      token_shifts[symbol].push_back({sp.number, target});
+    }
+}
+
+// The state that `state` shifts to on the token `symbol`, by bisection. A linear scan
+// of the state's shift record here made wide grammars (a nonterminal with thousands of
+// alternatives) cubic.
+static int shift_target(int state, int symbol) {
+  const std::vector<std::pair<int, int>> &moves = token_shifts[symbol];
+  auto it = std::lower_bound(moves.begin(), moves.end(), state,
+                             [](const std::pair<int, int> &m, int s) { return m.first < s; });
+  if (it == moves.end() || it->first != state) fatal("internal error: shift not found");
+  return it->second;
+}
+
 static void add_lookback_edge(int stateno, int ruleno, int gotono) {
   for (int i = lookaheads[stateno]; i < lookaheads[stateno + 1]; ++i) {
     if (LAruleno[i] == ruleno) {
@@ -218,40 +274,47 @@ static void add_lookback_edge(int stateno, int ruleno, int gotono) {
 // traversal unions the sets.
 static void build_relations() {
   includes.assign(ngotos, {});
-  std::vector<int> path(maxrhs + 1);
-  for (int i = 0; i < ngotos; ++i) {
-    int state1 = from_state[i];
-    int symbol1 = accessing_symbol[to_state[i]];
-    for (const int *rulep = derives_of(symbol1); *rulep >= 0; ++rulep) {
-      int length = 1;
-      path[0] = state1;
-      int stateno = state1;
-      const int *rp = ritem.data() + rrhs[*rulep];
-      for (; *rp >= 0; ++rp) {
-        const shifts *sp = shift_table[stateno];
-        for (int target : sp->shift) {
-          stateno = target;
-          if (accessing_symbol[stateno] == *rp) break;
+  set_token_shifts();
+  std::vector<int> step_goto(maxrhs + 1); // the goto taken on the k-th symbol, k from 1
+  // Rule by rule, then goto by goto: the paths of one rule from every state end in
+  // the same few states, so the relations grow in few places at a time.
+  for (int symbol1 = start_symbol; symbol1 < nsyms; ++symbol1)
+    for (const int *rulep = derives_of(symbol1); *rulep >= 0; ++rulep)
+      for (int i = goto_begin(symbol1); i < goto_end(symbol1); ++i) {
+        int length = 0;
+        int stateno = from_state[i];
+        const int *rp = ritem.data() + rrhs[*rulep];
+        for (; *rp >= 0; ++rp) {
+          ++length;
+          if (*rp >= start_symbol) {
+            step_goto[length] = map_goto(stateno, *rp);
+            stateno = to_state[step_goto[length]];
+          } else {
+            stateno = shift_target(stateno, *rp);
+          }
         }
-        path[length++] = stateno;
+        add_lookback_edge(stateno, *rulep, i);
+        for (;;) {
+          --rp;
+          if (*rp < start_symbol) break;
+          includes[step_goto[length]].push_back(i);
+          --length;
+          if (!nullable[*rp] || length == 0) break;
+        }
       }
-      add_lookback_edge(stateno, *rulep, i);
-      --length;
-      for (;;) {
-        --rp;
-        if (*rp < start_symbol) break;
-        stateno = path[--length];
-        includes[map_goto(stateno, *rp)].push_back(i);
-        if (!nullable[*rp] || length == 0) break;
-      }
-    }
-  }
 }
 
+// LA[slot] is the union of the follow sets of the gotos it looks back at: each
+// component's shared set once.
 static void compute_lookaheads() {
+  std::vector<std::size_t> taken_by(ngotos, lookback.size());
   for (std::size_t slot = 0; slot < lookback.size(); ++slot)
-    for (int gotono : lookback[slot])
-      or_into(LA.data() + slot * tokensetsize, F_row(gotono), tokensetsize);
+    for (int gotono : lookback[slot]) {
+      int r = representative[gotono];
+      if (taken_by[r] == slot) continue;
+      taken_by[r] = slot;
+      or_into(LA.data() + slot * tokensetsize, F_row(r), tokensetsize);
+    }
 }
 
 void lalr() {
@@ -259,6 +322,7 @@ void lalr() {
   set_maxrhs();
   initialize_LA();
   set_goto_map();
+  set_state_gotos();
   initialize_F();
   build_relations();
   digraph(includes); // compute_FOLLOWS: F becomes the follow sets
@@ -266,4 +330,7 @@ void lalr() {
   F.clear();
   lookback.clear();
   includes.clear();
+  representative.clear();
+  state_gotos.clear();
+  token_shifts.clear();
 }

@@ -18,15 +18,14 @@ static uint32_t get_big_endian(const uint8_t *p)
   return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
-bytes build_executable(std::string_view prefix, const bytes &code, const bytes &data)
+bytes build_executable(std::string_view prefix, const bytes &code, const bytes &data,
+                       const bytes &section3, const bytes &section4)
 {
   bytes file(prefix.begin(), prefix.end());
-  file.insert(file.end(), code.begin(), code.end());
-  file.insert(file.end(), data.begin(), data.end());
-  put_big_endian(file, (uint32_t)code.size());
-  put_big_endian(file, (uint32_t)data.size());
-  put_big_endian(file, 0);
-  put_big_endian(file, 0);
+  for (const bytes *section : {&code, &data, &section3, &section4})
+    file.insert(file.end(), section->begin(), section->end());
+  for (const bytes *section : {&code, &data, &section3, &section4})
+    put_big_endian(file, (uint32_t)section->size());
   put_big_endian(file, Bytecode_magic);
   return file;
 }
@@ -56,7 +55,11 @@ bool split_executable(const bytes &file, bytecode_sections &out, std::string &er
   auto code = file.begin() + (std::ptrdiff_t)(available - sections);
   out.prefix.assign(file.begin(), code);
   out.code.assign(code, code + code_size);
-  out.data.assign(code + code_size, code + code_size + data_size);
+  auto data = code + code_size, section3 = data + data_size;
+  auto section4 = section3 + out.section3_size;
+  out.data.assign(data, section3);
+  out.section3.assign(section3, section4);
+  out.section4.assign(section4, section4 + out.section4_size);
   return true;
 }
 

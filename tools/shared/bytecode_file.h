@@ -6,7 +6,7 @@
 //
 // The trailer is five big-endian 32-bit words: code_size, data_size,
 // section3_size, section4_size, then the magic "VK07". veskasm writes the
-// third and fourth sections empty.
+// third and fourth sections empty; the linker writes its own there.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,12 @@ struct bytecode_sections {
   bytes code;
   bytes data;      // the marshalled global table
   uint32_t section3_size = 0, section4_size = 0;
+  bytes section3, section4;
 };
 
-// The whole file: prefix, code, data, empty sections 3 and 4, trailer.
-bytes build_executable(std::string_view prefix, const bytes &code, const bytes &data);
+// The whole file: prefix, code, data, sections 3 and 4, trailer.
+bytes build_executable(std::string_view prefix, const bytes &code, const bytes &data,
+                       const bytes &section3 = {}, const bytes &section4 = {});
 
 // Splits a file into its sections. On a file that is not a bytecode
 // executable, or whose trailer announces more than the file holds, returns

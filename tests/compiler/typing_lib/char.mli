@@ -1,0 +1,1 @@
+external int_of_char : char -> int = "%identity";;

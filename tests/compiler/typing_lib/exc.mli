@@ -1,0 +1,12 @@
+exception Out_of_memory;;
+exception Sys_error of string;;
+exception Failure of string;;
+exception Invalid_argument of string;;
+exception End_of_file;;
+exception Division_by_zero;;
+exception Break;;
+exception Not_found;;
+exception Exit;;
+exception Match_failure of string * int * int;;
+external raise : exn -> 'a = "%raise";;
+value failwith : string -> 'a and invalid_arg : string -> 'a;;

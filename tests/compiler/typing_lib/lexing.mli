@@ -1,0 +1,3 @@
+type lexbuf;;
+value create_lexer_string : string -> lexbuf;;
+value get_lexeme : lexbuf -> string;;

@@ -1,0 +1,3 @@
+type obj;;
+external repr : 'a -> obj = "%identity";;
+external magic : 'a -> 'b = "%identity";;
