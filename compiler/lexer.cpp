@@ -124,8 +124,7 @@ void Lexer::skip_comment(uint32_t open)
       if (--depth == 0)
         return;
     } else if (c == '"') {
-      Token ignored;
-      read_string(ignored);
+      skip_string_in_comment(open);
     } else if (c == '`') {
       if (!skip_char_literal_in_comment())
         pos_++;
@@ -134,6 +133,24 @@ void Lexer::skip_comment(uint32_t open)
     }
   }
   fail(open, open + 2, "this comment is not closed: a `*)` is missing");
+}
+
+// At a `"` inside a comment: skips the string. Its escapes are not checked
+// (the text is never used), but a backslash still protects the next byte.
+void Lexer::skip_string_in_comment(uint32_t comment)
+{
+  uint32_t start = pos_++;
+  while (pos_ < size_ && text_[pos_] != '"')
+    pos_ += text_[pos_] == '\\' ? 2 : 1;
+  if (pos_ >= size_) {
+    int line, column;
+    file_.position(comment, line, column);
+    fail(start, start + 1, "this string inside the comment at line " + std::to_string(line) +
+                               ", column " + std::to_string(column) +
+                               " is not closed: a `\"` is missing (in a comment, every `\"` "
+                               "opens a string)");
+  }
+  pos_++;
 }
 
 // At a back-quote inside a comment: skips a well-formed character literal

@@ -85,6 +85,7 @@ public:
 private:
   void skip_blanks_and_comments();
   void skip_comment(uint32_t open);
+  void skip_string_in_comment(uint32_t comment);
   bool skip_char_literal_in_comment();
   void read_number(Token &token);
   void read_char(Token &token);

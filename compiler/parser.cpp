@@ -125,13 +125,20 @@ bool is_named_operator(Tok t)
   return op && op->build == Build::Named;
 }
 
+// `m__x`: a `__` with text on both sides.
+bool is_qualified(std::string_view text)
+{
+  size_t cut = text.find("__", 1);
+  return cut != std::string_view::npos && cut + 2 < text.size();
+}
+
 // Splits `m__x` at its first `__` with text on both sides.
 Name split_name(std::string_view text, Location loc)
 {
   Name n;
   n.loc = loc;
-  size_t cut = text.find("__", 1);
-  if (cut != std::string_view::npos && cut + 2 < text.size()) {
+  if (is_qualified(text)) {
+    size_t cut = text.find("__", 1);
     n.module = std::string(text.substr(0, cut));
     n.name = std::string(text.substr(cut + 2));
   } else {
@@ -146,6 +153,13 @@ int32_t wrap31(int64_t v)
   uint32_t bits = (uint32_t)v & 0x7FFFFFFFu;
   return bits >= 0x40000000u ? (int32_t)(bits - 0x80000000u) : (int32_t)bits;
 }
+
+// Marks a function kept out of its callers' frames. The functions that every
+// nested construct goes through (expr, application, atom, pattern, ...) must
+// keep small frames, since the nesting limit counts levels and the stack is
+// bytes; so what they do only sometimes, and every message, is a function
+// of its own.
+#define OWN_FRAME [[gnu::noinline]]
 
 class Parser {
 public:
@@ -163,14 +177,38 @@ private:
   Tok kind(int n = 0) { return peek(n).kind; }
   bool at(Tok t) { return kind() == t; }
   Token advance();
+  void skip(); // advance, dropping the token
   bool accept(Tok t);
   Location here() { return {&file_, peek().start, peek().end}; }
   Location from(uint32_t start) const { return {&file_, start, last_end_}; }
   std::string position(uint32_t offset) const;
   std::string found();
-  [[noreturn]] void expected(const std::string &what);
-  void expect(Tok t, const char *context = nullptr);
-  void expect_closing(Tok t, const Token &open);
+  [[noreturn]] OWN_FRAME void expected(const std::string &what);
+  // The same for a fixed text, so that no string is built in the caller.
+  [[noreturn]] OWN_FRAME void expected(const char *what);
+  void expect(Tok t, const char *context = nullptr)
+  {
+    if (!accept(t))
+      expected_token(t, context);
+  }
+  [[noreturn]] OWN_FRAME void expected_token(Tok t, const char *context);
+  // An opening bracket or keyword, for the message when its closing is missing.
+  struct Opening {
+    Tok kind;
+    uint32_t start;
+  };
+  Opening opening()
+  {
+    Opening o{kind(), peek().start};
+    skip();
+    return o;
+  }
+  void expect_closing(Tok t, Opening open)
+  {
+    if (!accept(t))
+      unclosed(t, open);
+  }
+  [[noreturn]] OWN_FRAME void unclosed(Tok t, Opening open);
 
   // ---- nesting ----
   // Restores the depth when the construct being read is complete, so that
@@ -185,14 +223,19 @@ private:
   struct Nest : Scope {
     explicit Nest(Parser &p) : Scope(p) { p.deepen(); }
   };
-  void deepen();
+  void deepen()
+  {
+    if (++depth_ > max_nesting)
+      too_deep();
+  }
+  [[noreturn]] OWN_FRAME void too_deep();
 
   // ---- phrases ----
   Phrase *phrase();
   void end_of_phrase(Phrase *p, const Token &first);
-  Phrase *directive();
+  OWN_FRAME Phrase *directive();
   void type_definitions(Phrase *p);
-  TypeDef type_definition();
+  OWN_FRAME TypeDef type_definition();
   ConstructorDef constructor_definition();
   void constructor_arguments(std::vector<TypeExpr *> &args);
   ValueDecl value_declaration(bool external);
@@ -200,52 +243,88 @@ private:
 
   // ---- expressions ----
   Expr *make(Expr::Kind k, Location loc);
-  Expr *ident(std::string_view name, Location loc);
-  Expr *apply(Expr *f, std::vector<Expr *> args, Location loc);
+  OWN_FRAME Expr *ident(std::string_view name, Location loc);
+  OWN_FRAME Expr *apply(Expr *f, std::vector<Expr *> args, Location loc);
   Expr *expr(Level min);
   Expr *operand();
-  Expr *infix(Expr *left, Level min);
-  Expr *assign(Expr *target, Expr *value, const Token &op);
+  OWN_FRAME Expr *infix(Expr *left, Level min);
+  OWN_FRAME Expr *negation();
+  OWN_FRAME Expr *tuple(Expr *left);
+  OWN_FRAME Expr *combine(const Infix &op, Expr *left, Expr *right, Location op_loc);
+  OWN_FRAME Expr *assign(Expr *target, Expr *value, Location op);
   Expr *application();
+  OWN_FRAME Expr *arguments(Expr *f, uint32_t start);
   Expr *deref();
+  OWN_FRAME Expr *dereference();
   Expr *access();
+  OWN_FRAME Expr *accesses(Expr *e, uint32_t start);
+  OWN_FRAME Expr *field_access(Expr *e, uint32_t start);
   Expr *atom();
+  OWN_FRAME Expr *name_expression();
+  OWN_FRAME Expr *constant_expression();
+  OWN_FRAME Expr *begin_expression();
   bool starts_atom(Tok t);
-  Expr *parenthesised();
-  Expr *list_literal();
-  Expr *vector_literal();
-  Expr *record_literal();
-  Expr *let_expression();
-  Expr *let_body(const Token &let, bool rec, std::vector<Binding> bs);
+  bool starts_argument(Tok t);
+  OWN_FRAME Expr *parenthesised();
+  OWN_FRAME Expr *constraint(Expr *e, Opening open);
+  bool names_in_parentheses();
+  OWN_FRAME Expr *parenthesised_name();
+  OWN_FRAME Expr *list_literal();
+  OWN_FRAME Expr *vector_literal();
+  OWN_FRAME Expr *record_literal();
+  OWN_FRAME Expr *let_expression();
+  OWN_FRAME Expr *let_body(uint32_t let, bool rec, std::vector<Binding> bs);
+  [[noreturn]] OWN_FRAME void let_needs(uint32_t let, const char *what);
+  OWN_FRAME Binding function_binding();
+  OWN_FRAME Expr *curry(const std::vector<Pattern *> &params, Expr *body, uint32_t start);
+  OWN_FRAME Expr *cons_list(const std::vector<Expr *> &elements, uint32_t start);
+  OWN_FRAME Name label_before_equal();
+  void expect_after(Tok t, const char *what, Opening construct);
+  [[noreturn]] OWN_FRAME void missing_after(Tok t, const char *what, Opening construct);
   void bindings(std::vector<Binding> &out);
-  Binding binding();
-  Expr *fun_expression();
-  Expr *function_expression();
-  void cases(std::vector<Case> &out);
-  Expr *match_expression(Expr::Kind k);
-  Expr *if_expression();
-  Expr *while_expression();
-  Expr *for_expression();
-  Constant literal(const Token &t, bool negative);
+  OWN_FRAME Binding binding();
+  OWN_FRAME Expr *fun_expression();
+  OWN_FRAME Expr *function_expression();
+  OWN_FRAME void cases(std::vector<Case> &out);
+  OWN_FRAME Expr *match_expression(Expr::Kind k);
+  OWN_FRAME Expr *if_expression();
+  OWN_FRAME Expr *while_expression();
+  OWN_FRAME Expr *for_expression();
+  OWN_FRAME Constant literal(const Token &t, bool negative);
 
   // ---- patterns ----
   Pattern *make_pattern(Pattern::Kind k, Location loc);
   Pattern *pattern();
+  OWN_FRAME Pattern *aliases(Pattern *p, uint32_t start);
   Pattern *pattern_or();
+  OWN_FRAME Pattern *alternatives(Pattern *p, uint32_t start);
   Pattern *pattern_tuple();
+  OWN_FRAME Pattern *tuple_pattern(Pattern *p, uint32_t start);
   Pattern *pattern_cons();
+  OWN_FRAME Pattern *cons_pattern(Pattern *first);
   Pattern *pattern_apply();
+  OWN_FRAME Pattern *constructor_pattern();
   Pattern *pattern_atom();
+  OWN_FRAME Pattern *name_pattern();
   bool starts_pattern_atom(Tok t);
-  Pattern *list_pattern();
-  Pattern *record_pattern();
+  OWN_FRAME Pattern *constant_pattern();
+  OWN_FRAME Pattern *parenthesised_pattern();
+  OWN_FRAME Pattern *parenthesised_name_pattern();
+  OWN_FRAME Pattern *constraint_pattern(Pattern *p, Opening open);
+  OWN_FRAME Pattern *list_pattern();
+  OWN_FRAME Pattern *cons_list_pattern(const std::vector<Pattern *> &elements, uint32_t start);
+  OWN_FRAME Pattern *record_pattern();
 
   // ---- types ----
   TypeExpr *make_type(TypeExpr::Kind k, Location loc);
   TypeExpr *type_expr();
   TypeExpr *type_tuple();
   TypeExpr *type_apply();
-  TypeExpr *type_postfix(TypeExpr *arg, std::vector<TypeExpr *> args, uint32_t start);
+  OWN_FRAME TypeExpr *arrow_type(TypeExpr *domain, uint32_t start);
+  OWN_FRAME TypeExpr *tuple_type(TypeExpr *t, uint32_t start);
+  OWN_FRAME TypeExpr *variable_type();
+  OWN_FRAME TypeExpr *parenthesised_type();
+  OWN_FRAME TypeExpr *type_postfix(TypeExpr *arg, std::vector<TypeExpr *> *args, uint32_t start);
   std::string type_variable();
 
   Arena &arena_;
@@ -281,11 +360,19 @@ Token Parser::advance()
   return t;
 }
 
+void Parser::skip()
+{
+  peek();
+  last_end_ = ahead_[ahead_first_].end;
+  ahead_first_ = (ahead_first_ + 1) % ahead_.size();
+  ahead_count_--;
+}
+
 bool Parser::accept(Tok t)
 {
   if (!at(t))
     return false;
-  advance();
+  skip();
   return true;
 }
 
@@ -309,30 +396,27 @@ void Parser::expected(const std::string &what)
   error(here(), "expected " + what + ", found " + found());
 }
 
-void Parser::expect(Tok t, const char *context)
+void Parser::expected(const char *what) { expected(std::string(what)); }
+
+void Parser::expected_token(Tok t, const char *context)
 {
-  if (accept(t))
-    return;
   std::string what = token_description(t);
   if (context)
     what += std::string(" ") + context;
   expected(what);
 }
 
-void Parser::expect_closing(Tok t, const Token &open)
+void Parser::unclosed(Tok t, Opening open)
 {
-  if (accept(t))
-    return;
   error(here(), std::string("expected ") + token_description(t) + " to close the " +
                     token_description(open.kind) + " at " + position(open.start) + ", found " +
                     found());
 }
 
-void Parser::deepen()
+void Parser::too_deep()
 {
-  if (++depth_ > max_nesting)
-    error(here(), "too deeply nested: more than " + std::to_string(max_nesting) +
-                      " levels of nested constructs");
+  error(here(), "too deeply nested: more than " + std::to_string(max_nesting) +
+                    " levels of nested constructs");
 }
 
 // ---- phrases ----
@@ -370,12 +454,12 @@ Phrase *Parser::phrase()
   Phrase *p = arena_.make<Phrase>();
   switch (first.kind) {
   case Tok::Type:
-    advance();
+    skip();
     p->kind = Phrase::Kind::Type;
     type_definitions(p);
     break;
   case Tok::Exception:
-    advance();
+    skip();
     p->kind = Phrase::Kind::Exception;
     do {
       ExceptionDef def;
@@ -389,7 +473,7 @@ Phrase *Parser::phrase()
     } while (accept(Tok::And));
     break;
   case Tok::External: {
-    advance();
+    skip();
     p->kind = Phrase::Kind::External;
     p->external = value_declaration(true);
     expect(Tok::Equal, "before the primitive's name");
@@ -402,7 +486,7 @@ Phrase *Parser::phrase()
     if (!interface_)
       error(here(), "a `value` declaration belongs in an interface (.mli); an implementation "
                     "defines values with `let`");
-    advance();
+    skip();
     p->kind = Phrase::Kind::Value;
     do
       p->values.push_back(value_declaration(false));
@@ -413,14 +497,14 @@ Phrase *Parser::phrase()
       error(here(), "an interface holds only `value`, `type`, `exception` and `external` "
                     "declarations and directives; found " + found());
     if (first.kind == Tok::Let) {
-      advance();
+      skip();
       bool rec = accept(Tok::Rec);
       std::vector<Binding> bs;
       bindings(bs);
       if (at(Tok::In)) {
         // `let ... in e` at the top is an expression phrase.
         p->kind = Phrase::Kind::Expr;
-        p->expr = let_body(first, rec, std::move(bs));
+        p->expr = let_body(first.start, rec, std::move(bs));
       } else {
         p->kind = Phrase::Kind::Let;
         p->rec = rec;
@@ -462,7 +546,7 @@ Phrase *Parser::directive()
     p->kind = Phrase::Kind::Ident;
   else
     error(here(), "expected a directive (`#open`, `#close` or `#ident`), found " + found());
-  advance();
+  skip();
   if (!at(Tok::String))
     expected(p->kind == Phrase::Kind::Ident ? "the text of `#ident` as a string"
                                             : "a module name as a string");
@@ -479,9 +563,9 @@ std::string Parser::value_name(Location &loc)
   if (at(Tok::Ident)) {
     name = std::string(advance().ident);
   } else if (at(Tok::LParen) && is_named_operator(kind(1)) && kind(2) == Tok::RParen) {
-    advance();
+    skip();
     name = std::string(operator_name(advance().kind));
-    advance();
+    skip();
   } else {
     expected("a name (an identifier or an operator in parentheses)");
   }
@@ -513,7 +597,7 @@ TypeDef Parser::type_definition()
   if (at(Tok::Quote)) {
     def.params.push_back(type_variable());
   } else if (at(Tok::LParen) && kind(1) == Tok::Quote) {
-    Token open = advance();
+    Opening open = opening();
     do
       def.params.push_back(type_variable());
     while (accept(Tok::Comma));
@@ -528,7 +612,7 @@ TypeDef Parser::type_definition()
     def.abbrev = type_expr();
   } else if (accept(Tok::Equal)) {
     if (at(Tok::LBrace)) {
-      Token open = advance();
+      Opening open = opening();
       def.kind = TypeDef::Kind::Record;
       do {
         if (at(Tok::RBrace))
@@ -576,7 +660,7 @@ void Parser::constructor_arguments(std::vector<TypeExpr *> &args)
     args.push_back(type_apply());
   if (at(Tok::MinusGreater)) {
     // `C of a * b -> c` takes one function.
-    advance();
+    skip();
     TypeExpr *domain = args[0];
     if (args.size() > 1) {
       domain = make_type(TypeExpr::Kind::Tuple, from(start));
@@ -613,10 +697,15 @@ TypeExpr *Parser::type_expr()
   Nest nest(*this);
   uint32_t start = peek().start;
   TypeExpr *t = type_tuple();
-  if (!accept(Tok::MinusGreater))
-    return t;
+  return at(Tok::MinusGreater) ? arrow_type(t, start) : t;
+}
+
+// `-> t` after `domain`, which begins at `start`.
+TypeExpr *Parser::arrow_type(TypeExpr *domain, uint32_t start)
+{
+  skip();
   TypeExpr *arrow = make_type(TypeExpr::Kind::Arrow, {});
-  arrow->args = {t, type_expr()};
+  arrow->args = {domain, type_expr()};
   arrow->loc = from(start);
   return arrow;
 }
@@ -625,8 +714,12 @@ TypeExpr *Parser::type_tuple()
 {
   uint32_t start = peek().start;
   TypeExpr *t = type_apply();
-  if (!at(Tok::Star))
-    return t;
+  return at(Tok::Star) ? tuple_type(t, start) : t;
+}
+
+// `* t ...` after `t`, which begins at `start`.
+TypeExpr *Parser::tuple_type(TypeExpr *t, uint32_t start)
+{
   TypeExpr *tuple = make_type(TypeExpr::Kind::Tuple, {});
   tuple->args.push_back(t);
   while (accept(Tok::Star))
@@ -639,47 +732,56 @@ TypeExpr *Parser::type_tuple()
 TypeExpr *Parser::type_apply()
 {
   uint32_t start = peek().start;
-  if (at(Tok::Quote)) {
-    TypeExpr *var = make_type(TypeExpr::Kind::Var, {});
-    var->name = type_variable();
-    var->loc = from(start);
-    return type_postfix(var, {}, start);
+  switch (kind()) {
+  case Tok::Quote: return type_postfix(variable_type(), nullptr, start);
+  case Tok::Ident: return type_postfix(nullptr, nullptr, start);
+  case Tok::LParen: return parenthesised_type();
+  default: expected("a type");
   }
-  if (at(Tok::Ident))
-    return type_postfix(nullptr, {}, start);
-  if (at(Tok::LParen)) {
-    Token open = advance();
-    std::vector<TypeExpr *> args{type_expr()};
-    while (accept(Tok::Comma))
-      args.push_back(type_expr());
-    expect_closing(Tok::RParen, open);
-    if (args.size() > 1) {
-      if (!at(Tok::Ident))
-        expected("the name of the type that `(" + std::to_string(args.size()) +
-                 " types)` are the arguments of");
-      return type_postfix(nullptr, std::move(args), start);
-    }
-    return type_postfix(args[0], {}, start);
-  }
-  expected("a type");
 }
 
-// Applies the names that follow to `arg` (or to `args`, when the first
-// name takes several), left to right.
-TypeExpr *Parser::type_postfix(TypeExpr *arg, std::vector<TypeExpr *> args, uint32_t start)
+TypeExpr *Parser::variable_type()
+{
+  uint32_t start = peek().start;
+  TypeExpr *var = make_type(TypeExpr::Kind::Var, {});
+  var->name = type_variable();
+  var->loc = from(start);
+  return var;
+}
+
+// (t) or (t1, ..., tn) name, and the names after it.
+TypeExpr *Parser::parenthesised_type()
+{
+  Opening open = opening();
+  std::vector<TypeExpr *> args{type_expr()};
+  while (accept(Tok::Comma))
+    args.push_back(type_expr());
+  expect_closing(Tok::RParen, open);
+  if (args.size() == 1)
+    return type_postfix(args[0], nullptr, open.start);
+  if (!at(Tok::Ident))
+    expected("the name of the type that the parenthesised types are the arguments of");
+  return type_postfix(nullptr, &args, open.start);
+}
+
+// Applies the names that follow to `arg` (or to `*args`, when the first
+// name takes several), left to right; the type begins at `start`.
+TypeExpr *Parser::type_postfix(TypeExpr *arg, std::vector<TypeExpr *> *args, uint32_t start)
 {
   Scope scope(*this);
-  if (arg)
-    args.push_back(arg);
   TypeExpr *t = arg;
   bool first = true;
   while (at(Tok::Ident)) {
     if (!first)
       deepen();
-    Token name = advance();
-    TypeExpr *c = make_type(TypeExpr::Kind::Constr, from(start));
-    c->constr = split_name(name.ident, {&file_, name.start, name.end});
-    c->args = first ? std::move(args) : std::vector<TypeExpr *>{t};
+    TypeExpr *c = make_type(TypeExpr::Kind::Constr, {});
+    c->constr = split_name(peek().ident, here());
+    skip();
+    c->loc = from(start);
+    if (first && args)
+      c->args = std::move(*args);
+    else if (t)
+      c->args.push_back(t);
     t = c;
     first = false;
   }
@@ -716,7 +818,8 @@ Expr *Parser::apply(Expr *f, std::vector<Expr *> args, Location loc)
 Expr *Parser::expr(Level min)
 {
   Nest nest(*this);
-  return infix(operand(), min);
+  Expr *e = operand();
+  return infix_of(kind()) ? infix(e, min) : e;
 }
 
 // The first operand of an expression. The constructs that extend to the
@@ -724,7 +827,6 @@ Expr *Parser::expr(Level min)
 // the last operand of an operator.
 Expr *Parser::operand()
 {
-  uint32_t start = peek().start;
   switch (kind()) {
   case Tok::Let: return let_expression();
   case Tok::Fun: return fun_expression();
@@ -733,79 +835,89 @@ Expr *Parser::operand()
   case Tok::Try: return match_expression(Expr::Kind::Try);
   case Tok::If: return if_expression();
   case Tok::Minus:
-  case Tok::MinusDot: {
-    Token minus = advance();
-    if (minus.kind == Tok::Minus && (at(Tok::Int) || at(Tok::Float))) {
-      Token literal_token = advance();
-      Expr *e = make(Expr::Kind::Constant, from(start));
-      e->constant = literal(literal_token, true);
-      return e;
-    }
-    Expr *arg = expr(Level::Minus);
-    const char *name = minus.kind == Tok::Minus ? "minus" : "minus_float";
-    return apply(ident(name, {&file_, minus.start, minus.end}), {arg}, from(start));
-  }
+  case Tok::MinusDot: return negation();
   default: return application();
   }
+}
+
+// -e, -.e, and the negative literals -1, -1.5.
+Expr *Parser::negation()
+{
+  uint32_t start = peek().start;
+  Token minus = advance();
+  if (minus.kind == Tok::Minus && (at(Tok::Int) || at(Tok::Float))) {
+    Token literal_token = advance();
+    Expr *e = make(Expr::Kind::Constant, from(start));
+    e->constant = literal(literal_token, true);
+    return e;
+  }
+  Expr *arg = expr(Level::Minus);
+  const char *name = minus.kind == Tok::Minus ? "minus" : "minus_float";
+  return apply(ident(name, {&file_, minus.start, minus.end}), {arg}, from(start));
 }
 
 // Climbs the table: takes every infix operator of level `min` or tighter
 // that follows `left`.
 Expr *Parser::infix(Expr *left, Level min)
 {
-  uint32_t start = left->loc.start;
   for (;;) {
     const Infix *op = infix_of(kind());
     if (!op || op->level < min)
       return left;
-    Token op_token = advance();
-    Location op_loc{&file_, op_token.start, op_token.end};
+    Location op_loc = here();
+    skip();
     if (op->build == Build::Tuple) {
-      Expr *tuple = make(Expr::Kind::Tuple, {});
-      tuple->args.push_back(left);
-      do
-        tuple->args.push_back(expr(above(Level::Tuple)));
-      while (accept(Tok::Comma));
-      tuple->loc = from(start);
-      left = tuple;
+      left = tuple(left);
       continue;
     }
-    if (op->build == Build::Sequence &&
-        (at(Tok::End) || at(Tok::RParen) || at(Tok::Done)))
+    if (op->build == Build::Sequence && (at(Tok::End) || at(Tok::RParen) || at(Tok::Done)))
       return left; // a `;` after the last expression of a block
     Expr *right = expr(op->assoc == Assoc::Right ? op->level : above(op->level));
-    Location loc = from(start);
-    switch (op->build) {
-    case Build::Named:
-      left = apply(ident(operator_name(op->token), op_loc), {left, right}, loc);
-      break;
-    case Build::Cons: {
-      Expr *pair = make(Expr::Kind::Tuple, loc);
-      pair->args = {left, right};
-      left = apply(ident("::", op_loc), {pair}, loc);
-      break;
-    }
-    case Build::And:
-    case Build::Or:
-    case Build::Sequence: {
-      Expr::Kind k = op->build == Build::And  ? Expr::Kind::And
-                     : op->build == Build::Or ? Expr::Kind::Or
-                                              : Expr::Kind::Sequence;
-      Expr *e = make(k, loc);
-      e->args = {left, right};
-      left = e;
-      break;
-    }
-    case Build::Assign: left = assign(left, right, op_token); break;
-    case Build::Tuple: break; // handled above
-    }
+    left = combine(*op, left, right, op_loc);
     if (op->assoc == Assoc::Left)
       deepen();
   }
 }
 
+// The rest of `left, e, ...` after the first comma.
+Expr *Parser::tuple(Expr *left)
+{
+  Expr *t = make(Expr::Kind::Tuple, {});
+  t->args.push_back(left);
+  do
+    t->args.push_back(expr(above(Level::Tuple)));
+  while (accept(Tok::Comma));
+  t->loc = from(left->loc.start);
+  return t;
+}
+
+// left op right, for the operator `op` at `op_loc`.
+Expr *Parser::combine(const Infix &op, Expr *left, Expr *right, Location op_loc)
+{
+  Location loc = from(left->loc.start);
+  switch (op.build) {
+  case Build::Named: return apply(ident(operator_name(op.token), op_loc), {left, right}, loc);
+  case Build::Cons: {
+    Expr *pair = make(Expr::Kind::Tuple, loc);
+    pair->args = {left, right};
+    return apply(ident("::", op_loc), {pair}, loc);
+  }
+  case Build::Assign: return assign(left, right, op_loc);
+  case Build::And:
+  case Build::Or:
+  case Build::Sequence:
+  case Build::Tuple: break;
+  }
+  Expr *e = make(op.build == Build::And  ? Expr::Kind::And
+                 : op.build == Build::Or ? Expr::Kind::Or
+                                         : Expr::Kind::Sequence,
+                 loc);
+  e->args = {left, right};
+  return e;
+}
+
 // target <- value: target must be a field or an element read.
-Expr *Parser::assign(Expr *target, Expr *value, const Token &op)
+Expr *Parser::assign(Expr *target, Expr *value, Location op)
 {
   Location loc = span(target->loc, value->loc);
   if (target->kind == Expr::Kind::Field) {
@@ -822,56 +934,74 @@ Expr *Parser::assign(Expr *target, Expr *value, const Token &op)
     Expr *setter = ident(vect ? "vect_assign" : "set_nth_char", f->loc);
     return apply(setter, {target->args[1], target->args[2], value}, loc);
   }
-  error(Location{&file_, op.start, op.end},
+  error(op,
         "`<-` assigns only to a field `e.f`, a vector element `e.(i)` or a string character "
         "`e.[i]`");
 }
 
 // f a1 ... an: the function and its arguments are tighter expressions.
+// The functions on the path of every nested expression (application, deref,
+// access, atom) keep their frames small, for deep nesting: what they do only
+// sometimes is in functions of its own.
 Expr *Parser::application()
 {
   uint32_t start = peek().start;
   Expr *f = deref();
-  if (!starts_atom(kind()) && !at(Tok::Bang))
+  if (!starts_argument(kind()))
     return f;
+  return arguments(f, start);
+}
+
+// The arguments that follow the function `f`, which begins at `start`.
+Expr *Parser::arguments(Expr *f, uint32_t start)
+{
   std::vector<Expr *> args;
-  while (starts_atom(kind()) || at(Tok::Bang))
+  while (starts_argument(kind()))
     args.push_back(deref());
   return apply(f, std::move(args), from(start));
 }
 
 Expr *Parser::deref()
 {
-  Scope scope(*this);
   if (!at(Tok::Bang))
     return access();
-  Token bang = advance();
-  deepen();
-  Expr *arg = deref();
-  return apply(ident("!", {&file_, bang.start, bang.end}), {arg}, from(bang.start));
+  return dereference();
 }
 
-// a.f, a.(i), a.[i], left to right.
-Expr *Parser::access()
+// !e
+Expr *Parser::dereference()
 {
   Scope scope(*this);
+  Location bang = here();
+  skip();
+  deepen();
+  Expr *arg = deref();
+  return apply(ident("!", bang), {arg}, from(bang.start));
+}
+
+Expr *Parser::access()
+{
   uint32_t start = peek().start;
   Expr *e = atom();
+  if (at(Tok::Dot) || at(Tok::DotLParen) || at(Tok::DotLBracket))
+    return accesses(e, start);
+  return e;
+}
+
+// e.f, e.(i), e.[i] after `e`, which begins at `start`, left to right.
+Expr *Parser::accesses(Expr *e, uint32_t start)
+{
+  Scope scope(*this);
   for (;;) {
     if (at(Tok::Dot)) {
-      advance();
-      Token label = peek();
-      expect(Tok::Ident, "naming a field after `.`");
-      Expr *field = make(Expr::Kind::Field, from(start));
-      field->args.push_back(e);
-      field->labels.push_back(split_name(label.ident, {&file_, label.start, label.end}));
-      e = field;
+      e = field_access(e, start);
     } else if (at(Tok::DotLParen) || at(Tok::DotLBracket)) {
-      Token open = advance();
+      Location dot = here();
+      Opening open = opening();
       Expr *index = expr(Level::Sequence);
       bool vect = open.kind == Tok::DotLParen;
       expect_closing(vect ? Tok::RParen : Tok::RBracket, open);
-      Expr *f = ident(vect ? "vect_item" : "nth_char", {&file_, open.start, open.end});
+      Expr *f = ident(vect ? "vect_item" : "nth_char", dot);
       e = apply(f, {e, index}, from(start));
     } else {
       return e;
@@ -879,6 +1009,21 @@ Expr *Parser::access()
     deepen();
   }
 }
+
+// `.f` after `e`, which begins at `start`.
+Expr *Parser::field_access(Expr *e, uint32_t start)
+{
+  skip();
+  Location label = here();
+  std::string_view text = peek().ident;
+  expect(Tok::Ident, "naming a field after `.`");
+  Expr *field = make(Expr::Kind::Field, from(start));
+  field->args.push_back(e);
+  field->labels.push_back(split_name(text, label));
+  return field;
+}
+
+bool Parser::starts_argument(Tok t) { return starts_atom(t) || t == Tok::Bang; }
 
 bool Parser::starts_atom(Tok t)
 {
@@ -933,30 +1078,14 @@ Constant Parser::literal(const Token &t, bool negative)
 
 Expr *Parser::atom()
 {
-  uint32_t start = peek().start;
   switch (kind()) {
-  case Tok::Ident: {
-    Token t = advance();
-    return ident(t.ident, from(start));
-  }
+  case Tok::Ident: return name_expression();
   case Tok::Int:
   case Tok::Float:
   case Tok::Char:
-  case Tok::String: {
-    Token t = advance();
-    Expr *e = make(Expr::Kind::Constant, from(start));
-    e->constant = literal(t, false);
-    return e;
-  }
+  case Tok::String: return constant_expression();
   case Tok::LParen: return parenthesised();
-  case Tok::Begin: {
-    Token open = advance();
-    if (accept(Tok::End))
-      return ident("()", from(start));
-    Expr *e = expr(Level::Sequence);
-    expect_closing(Tok::End, open);
-    return e;
-  }
+  case Tok::Begin: return begin_expression();
   case Tok::LBracket: return list_literal();
   case Tok::LBracketBar: return vector_literal();
   case Tok::LBrace: return record_literal();
@@ -966,28 +1095,75 @@ Expr *Parser::atom()
   }
 }
 
+Expr *Parser::name_expression()
+{
+  Location loc = here();
+  std::string_view name = peek().ident;
+  Expr *e = ident(name, loc);
+  skip();
+  return e;
+}
+
+Expr *Parser::constant_expression()
+{
+  Expr *e = make(Expr::Kind::Constant, here());
+  e->constant = literal(peek(), false);
+  skip();
+  return e;
+}
+
+// begin e end; begin end is ()
+Expr *Parser::begin_expression()
+{
+  Opening open = opening();
+  if (accept(Tok::End))
+    return ident("()", from(open.start));
+  Expr *e = expr(Level::Sequence);
+  expect_closing(Tok::End, open);
+  return e;
+}
+
 // (), ( op ), (e), (e : t)
 Expr *Parser::parenthesised()
 {
-  Token open = advance();
-  if (accept(Tok::RParen))
-    return ident("()", from(open.start));
-  if (is_named_operator(kind()) && kind(1) == Tok::RParen) {
-    Token op = advance();
-    advance();
-    return ident(operator_name(op.kind), from(open.start));
-  }
+  if (names_in_parentheses())
+    return parenthesised_name();
+  Opening open = opening();
   Expr *e = expr(Level::Sequence);
-  if (accept(Tok::Colon)) {
-    Expr *c = make(Expr::Kind::Constraint, {});
-    c->args.push_back(e);
-    c->type_expr = type_expr();
-    expect_closing(Tok::RParen, open);
-    c->loc = from(open.start);
-    return c;
-  }
+  if (at(Tok::Colon))
+    return constraint(e, open);
   expect_closing(Tok::RParen, open);
   return e;
+}
+
+// At `(`: is it `()` or `( op )`?
+bool Parser::names_in_parentheses()
+{
+  return kind(1) == Tok::RParen || (is_named_operator(kind(1)) && kind(2) == Tok::RParen);
+}
+
+// () or ( op ), which names the operator's function.
+Expr *Parser::parenthesised_name()
+{
+  uint32_t start = peek().start;
+  skip();
+  Tok op = kind();
+  skip();
+  if (op != Tok::RParen)
+    skip();
+  return ident(op == Tok::RParen ? "()" : operator_name(op), from(start));
+}
+
+// `: t)` after `(e`.
+Expr *Parser::constraint(Expr *e, Opening open)
+{
+  skip();
+  Expr *c = make(Expr::Kind::Constraint, {});
+  c->args.push_back(e);
+  c->type_expr = type_expr();
+  expect_closing(Tok::RParen, open);
+  c->loc = from(open.start);
+  return c;
 }
 
 // [e1; ...; en] is e1 :: (... :: (en :: [])); each `::` spans from its
@@ -995,7 +1171,7 @@ Expr *Parser::parenthesised()
 Expr *Parser::list_literal()
 {
   Scope scope(*this);
-  Token open = advance();
+  Opening open = opening();
   std::vector<Expr *> elements;
   while (!at(Tok::RBracket)) {
     elements.push_back(expr(Level::If));
@@ -1004,22 +1180,28 @@ Expr *Parser::list_literal()
       break;
   }
   expect_closing(Tok::RBracket, open);
+  return cons_list(elements, open.start);
+}
+
+// The nest of `::` for the elements of a list literal that began at `start`
+// and has just been closed.
+Expr *Parser::cons_list(const std::vector<Expr *> &elements, uint32_t start)
+{
   Location close{&file_, last_end_ - 1, last_end_};
-  Expr *list = ident("[]", elements.empty() ? from(open.start) : close);
+  Expr *list = ident("[]", elements.empty() ? from(start) : close);
   for (size_t i = elements.size(); i-- > 0;) {
     Location loc{&file_, elements[i]->loc.start, last_end_};
     Expr *pair = make(Expr::Kind::Tuple, loc);
     pair->args = {elements[i], list};
     list = apply(ident("::", elements[i]->loc), {pair}, loc);
   }
-  if (!elements.empty())
-    list->loc.start = open.start;
+  list->loc.start = start;
   return list;
 }
 
 Expr *Parser::vector_literal()
 {
-  Token open = advance();
+  Opening open = opening();
   Expr *v = make(Expr::Kind::Vector, {});
   while (!at(Tok::BarRBracket)) {
     v->args.push_back(expr(Level::If));
@@ -1034,7 +1216,7 @@ Expr *Parser::vector_literal()
 // {f = e; ...} or {e with f = e; ...}
 Expr *Parser::record_literal()
 {
-  Token open = advance();
+  Opening open = opening();
   Expr *r = make(Expr::Kind::Record, {});
   if (!(at(Tok::Ident) && kind(1) == Tok::Equal)) {
     r->kind = Expr::Kind::RecordWith;
@@ -1044,10 +1226,7 @@ Expr *Parser::record_literal()
   do {
     if (at(Tok::RBrace) && !r->labels.empty())
       break; // a `;` after the last field
-    Token label = peek();
-    expect(Tok::Ident, "naming a field");
-    r->labels.push_back(split_name(label.ident, {&file_, label.start, label.end}));
-    expect(Tok::Equal, "after the field's name");
+    r->labels.push_back(label_before_equal());
     r->args.push_back(expr(Level::If));
   } while (accept(Tok::Semi));
   expect_closing(Tok::RBrace, open);
@@ -1055,28 +1234,43 @@ Expr *Parser::record_literal()
   return r;
 }
 
+// `f =` in a record expression or pattern: the label.
+Name Parser::label_before_equal()
+{
+  Location loc = here();
+  std::string_view text = peek().ident;
+  expect(Tok::Ident, "naming a field");
+  expect(Tok::Equal, "after the field's name");
+  return split_name(text, loc);
+}
+
 Expr *Parser::let_expression()
 {
-  Token let = advance();
+  Opening let = opening();
   bool rec = accept(Tok::Rec);
   std::vector<Binding> bs;
   bindings(bs);
-  return let_body(let, rec, std::move(bs));
+  return let_body(let.start, rec, std::move(bs));
 }
 
-// `in e` after the bindings of the `let` token `let`.
-Expr *Parser::let_body(const Token &let, bool rec, std::vector<Binding> bs)
+// `in e` after the bindings of the `let` at `let`.
+Expr *Parser::let_body(uint32_t let, bool rec, std::vector<Binding> bs)
 {
   if (!at(Tok::In))
-    error(Location{&file_, let.start, let.end},
-          "this `let` needs `in` (found " + found() + " at " + position(peek().start) + ")");
-  advance();
+    let_needs(let, "`in`");
+  skip();
   Expr *e = make(Expr::Kind::Let, {});
   e->rec = rec;
   e->bindings = std::move(bs);
   e->args.push_back(expr(Level::Sequence));
-  e->loc = from(let.start);
+  e->loc = from(let);
   return e;
+}
+
+void Parser::let_needs(uint32_t let, const char *what)
+{
+  error(Location{&file_, let, let + 3}, std::string("this `let` needs ") + what + " (found " +
+                                            found() + " at " + position(peek().start) + ")");
 }
 
 void Parser::bindings(std::vector<Binding> &out)
@@ -1089,20 +1283,25 @@ void Parser::bindings(std::vector<Binding> &out)
 // p = e, or f p1 ... pn = e for f = fun p1 ... pn -> e.
 Binding Parser::binding()
 {
-  Scope scope(*this);
-  uint32_t start = peek().start;
   bool named_function = false;
   if (at(Tok::Ident))
-    named_function = starts_pattern_atom(kind(1)) && split_name(peek().ident, {}).module.empty();
+    named_function = starts_pattern_atom(kind(1)) && !is_qualified(peek().ident);
   else if (at(Tok::LParen) && is_named_operator(kind(1)) && kind(2) == Tok::RParen)
     named_function = starts_pattern_atom(kind(3));
+  if (named_function)
+    return function_binding();
   Binding b;
-  if (!named_function) {
-    b.pattern = pattern();
-    expect(Tok::Equal, "in this binding");
-    b.expr = expr(Level::Sequence);
-    return b;
-  }
+  b.pattern = pattern();
+  expect(Tok::Equal, "in this binding");
+  b.expr = expr(Level::Sequence);
+  return b;
+}
+
+Binding Parser::function_binding()
+{
+  Scope scope(*this);
+  uint32_t start = peek().start;
+  Binding b;
   Location name_loc;
   std::string name = value_name(name_loc);
   b.pattern = make_pattern(Pattern::Kind::Var, name_loc);
@@ -1112,15 +1311,10 @@ Binding Parser::binding()
     params.push_back(pattern_atom());
     deepen();
   }
-  expect(Tok::Equal, ("after the parameters of `" + name + "`").c_str());
-  Expr *body = expr(Level::Sequence);
-  for (size_t i = params.size(); i-- > 0;) {
-    Expr *f = make(Expr::Kind::Function, {&file_, params[i]->loc.start, last_end_});
-    f->cases.push_back(Case{params[i], nullptr, body});
-    body = f;
-  }
-  body->loc.start = start;
-  b.expr = body;
+  if (!at(Tok::Equal))
+    expected("`=` after the parameters of `" + name + "`");
+  skip();
+  b.expr = curry(params, expr(Level::Sequence), start);
   return b;
 }
 
@@ -1128,29 +1322,36 @@ Binding Parser::binding()
 Expr *Parser::fun_expression()
 {
   Scope scope(*this);
-  Token fun = advance();
+  uint32_t start = peek().start;
+  skip();
   std::vector<Pattern *> params;
   do {
     params.push_back(pattern_atom());
     deepen();
   } while (starts_pattern_atom(kind()));
   expect(Tok::MinusGreater, "after the parameters of `fun`");
-  Expr *body = expr(Level::Sequence);
+  return curry(params, expr(Level::Sequence), start);
+}
+
+// One Function per parameter, around `body`; the outermost begins at `start`.
+Expr *Parser::curry(const std::vector<Pattern *> &params, Expr *body, uint32_t start)
+{
   for (size_t i = params.size(); i-- > 0;) {
     Expr *f = make(Expr::Kind::Function, {&file_, params[i]->loc.start, last_end_});
     f->cases.push_back(Case{params[i], nullptr, body});
     body = f;
   }
-  body->loc.start = fun.start;
+  body->loc.start = start;
   return body;
 }
 
 Expr *Parser::function_expression()
 {
-  Token function = advance();
+  uint32_t start = peek().start;
+  skip();
   Expr *e = make(Expr::Kind::Function, {});
   cases(e->cases);
-  e->loc = from(function.start);
+  e->loc = from(start);
   return e;
 }
 
@@ -1169,16 +1370,26 @@ void Parser::cases(std::vector<Case> &out)
   } while (accept(Tok::Bar));
 }
 
+// The keyword `t` that must follow `what` in the construct opened by `construct`.
+void Parser::expect_after(Tok t, const char *what, Opening construct)
+{
+  if (!accept(t))
+    missing_after(t, what, construct);
+}
+
+void Parser::missing_after(Tok t, const char *what, Opening construct)
+{
+  error(here(), std::string("expected ") + token_description(t) + " after " + what + " of the " +
+                    token_description(construct.kind) + " at " + position(construct.start) +
+                    ", found " + found());
+}
+
 Expr *Parser::match_expression(Expr::Kind k)
 {
-  Token keyword = advance();
+  Opening keyword = opening();
   Expr *e = make(k, {});
   e->args.push_back(expr(Level::Sequence));
-  if (!at(Tok::With))
-    error(here(), std::string("expected `with` after the expression of the ") +
-                      token_description(keyword.kind) + " at " + position(keyword.start) +
-                      ", found " + found());
-  advance();
+  expect_after(Tok::With, "the expression", keyword);
   cases(e->cases);
   e->loc = from(keyword.start);
   return e;
@@ -1188,13 +1399,10 @@ Expr *Parser::match_expression(Expr::Kind k)
 // nearest `if`.
 Expr *Parser::if_expression()
 {
-  Token keyword = advance();
+  Opening keyword = opening();
   Expr *e = make(Expr::Kind::If, {});
   e->args.push_back(expr(Level::Sequence));
-  if (!at(Tok::Then))
-    error(here(), "expected `then` after the condition of the `if` at " +
-                      position(keyword.start) + ", found " + found());
-  advance();
+  expect_after(Tok::Then, "the condition", keyword);
   e->args.push_back(expr(Level::If));
   if (accept(Tok::Else))
     e->args.push_back(expr(Level::If));
@@ -1204,11 +1412,11 @@ Expr *Parser::if_expression()
 
 Expr *Parser::while_expression()
 {
-  Token keyword = advance();
+  Opening keyword = opening();
   Expr *e = make(Expr::Kind::While, {});
   e->args.push_back(expr(Level::Sequence));
-  Token do_token = peek();
-  expect(Tok::Do, "after the condition of `while`");
+  Opening do_token{Tok::Do, peek().start};
+  expect_after(Tok::Do, "the condition", keyword);
   e->args.push_back(expr(Level::Sequence));
   expect_closing(Tok::Done, do_token);
   e->loc = from(keyword.start);
@@ -1217,7 +1425,7 @@ Expr *Parser::while_expression()
 
 Expr *Parser::for_expression()
 {
-  Token keyword = advance();
+  Opening keyword = opening();
   Expr *e = make(Expr::Kind::For, {});
   e->var_name = std::string(peek().ident);
   expect(Tok::Ident, "naming the loop's variable");
@@ -1226,11 +1434,11 @@ Expr *Parser::for_expression()
   if (at(Tok::Downto))
     e->downto = true;
   else if (!at(Tok::To))
-    expected("`to` or `downto`");
-  advance();
+    missing_after(Tok::To, "the first bound", keyword);
+  skip();
   e->args.push_back(expr(Level::Sequence));
-  Token do_token = peek();
-  expect(Tok::Do, "after the bounds of `for`");
+  Opening do_token{Tok::Do, peek().start};
+  expect_after(Tok::Do, "the bounds", keyword);
   e->args.push_back(expr(Level::Sequence));
   expect_closing(Tok::Done, do_token);
   e->loc = from(keyword.start);
@@ -1247,12 +1455,20 @@ Pattern *Parser::make_pattern(Pattern::Kind k, Location loc)
   return p;
 }
 
-// p as x, the loosest.
+// p as x, the loosest. As for expressions, the functions on the path of
+// every nested pattern keep small frames; the rarer steps are their own.
 Pattern *Parser::pattern()
 {
   Nest nest(*this);
   uint32_t start = peek().start;
   Pattern *p = pattern_or();
+  return at(Tok::As) ? aliases(p, start) : p;
+}
+
+// `as x ...` after `p`, which begins at `start`.
+Pattern *Parser::aliases(Pattern *p, uint32_t start)
+{
+  Scope scope(*this);
   while (accept(Tok::As)) {
     Pattern *alias = make_pattern(Pattern::Kind::Alias, {});
     alias->var_name = std::string(peek().ident);
@@ -1269,6 +1485,13 @@ Pattern *Parser::pattern_or()
 {
   uint32_t start = peek().start;
   Pattern *p = pattern_tuple();
+  return at(Tok::Bar) ? alternatives(p, start) : p;
+}
+
+// `| p ...` after `p`, which begins at `start`.
+Pattern *Parser::alternatives(Pattern *p, uint32_t start)
+{
+  Scope scope(*this);
   while (accept(Tok::Bar)) {
     Pattern *right = pattern_tuple();
     Pattern *alt = make_pattern(Pattern::Kind::Or, from(start));
@@ -1283,8 +1506,12 @@ Pattern *Parser::pattern_tuple()
 {
   uint32_t start = peek().start;
   Pattern *p = pattern_cons();
-  if (!at(Tok::Comma))
-    return p;
+  return at(Tok::Comma) ? tuple_pattern(p, start) : p;
+}
+
+// `, p ...` after `p`, which begins at `start`.
+Pattern *Parser::tuple_pattern(Pattern *p, uint32_t start)
+{
   Pattern *tuple = make_pattern(Pattern::Kind::Tuple, {});
   tuple->sub.push_back(p);
   while (accept(Tok::Comma))
@@ -1293,15 +1520,21 @@ Pattern *Parser::pattern_tuple()
   return tuple;
 }
 
-// p :: p, right-associative.
 Pattern *Parser::pattern_cons()
 {
+  Pattern *p = pattern_apply();
+  return at(Tok::ColonColon) ? cons_pattern(p) : p;
+}
+
+// p :: p, right-associative: the rest of the chain after its first pattern.
+Pattern *Parser::cons_pattern(Pattern *first)
+{
   Scope scope(*this);
-  std::vector<Pattern *> items{pattern_apply()};
+  std::vector<Pattern *> items{first};
   std::vector<Location> ops;
   while (at(Tok::ColonColon)) {
     ops.push_back(here());
-    advance();
+    skip();
     items.push_back(pattern_apply());
     deepen();
   }
@@ -1321,12 +1554,19 @@ Pattern *Parser::pattern_cons()
 // C p: a name followed by an atom is a constructor applied to it.
 Pattern *Parser::pattern_apply()
 {
-  if (!(at(Tok::Ident) && starts_pattern_atom(kind(1))))
-    return pattern_atom();
-  Token name = advance();
+  if (at(Tok::Ident) && starts_pattern_atom(kind(1)))
+    return constructor_pattern();
+  return pattern_atom();
+}
+
+Pattern *Parser::constructor_pattern()
+{
+  Location name_loc = here();
+  std::string_view name = peek().ident;
+  skip();
   Pattern *arg = pattern_atom();
-  Pattern *p = make_pattern(Pattern::Kind::Construct, from(name.start));
-  p->constr_name = split_name(name.ident, {&file_, name.start, name.end});
+  Pattern *p = make_pattern(Pattern::Kind::Construct, from(name_loc.start));
+  p->constr_name = split_name(name, name_loc);
   p->sub.push_back(arg);
   return p;
 }
@@ -1349,21 +1589,13 @@ bool Parser::starts_pattern_atom(Tok t)
 
 Pattern *Parser::pattern_atom()
 {
-  uint32_t start = peek().start;
   switch (kind()) {
-  case Tok::Underscore: advance(); return make_pattern(Pattern::Kind::Any, from(start));
-  case Tok::Ident: {
-    Token t = advance();
-    Name name = split_name(t.ident, from(start));
-    if (!name.module.empty()) {
-      Pattern *p = make_pattern(Pattern::Kind::Construct, from(start));
-      p->constr_name = name;
-      return p;
-    }
-    Pattern *p = make_pattern(Pattern::Kind::Var, from(start));
-    p->var_name = name.name;
+  case Tok::Underscore: {
+    Pattern *p = make_pattern(Pattern::Kind::Any, here());
+    skip();
     return p;
   }
+  case Tok::Ident: return name_pattern();
   case Tok::Minus:
     if (kind(1) != Tok::Int && kind(1) != Tok::Float)
       expected("a pattern");
@@ -1371,49 +1603,88 @@ Pattern *Parser::pattern_atom()
   case Tok::Int:
   case Tok::Float:
   case Tok::Char:
-  case Tok::String: {
-    bool negative = accept(Tok::Minus);
-    Token t = advance();
-    Pattern *p = make_pattern(Pattern::Kind::Constant, from(start));
-    p->constant = literal(t, negative);
-    return p;
-  }
-  case Tok::LParen: {
-    Token open = advance();
-    if (accept(Tok::RParen)) {
-      Pattern *p = make_pattern(Pattern::Kind::Construct, from(start));
-      p->constr_name = split_name("()", from(start));
-      return p;
-    }
-    if (is_named_operator(kind()) && kind(1) == Tok::RParen) {
-      Token op = advance();
-      advance();
-      Pattern *p = make_pattern(Pattern::Kind::Var, from(start));
-      p->var_name = std::string(operator_name(op.kind));
-      return p;
-    }
-    Pattern *p = pattern();
-    if (accept(Tok::Colon)) {
-      Pattern *c = make_pattern(Pattern::Kind::Constraint, {});
-      c->sub.push_back(p);
-      c->type_expr = type_expr();
-      expect_closing(Tok::RParen, open);
-      c->loc = from(start);
-      return c;
-    }
-    expect_closing(Tok::RParen, open);
-    return p;
-  }
+  case Tok::String: return constant_pattern();
+  case Tok::LParen: return parenthesised_pattern();
   case Tok::LBracket: return list_pattern();
   case Tok::LBrace: return record_pattern();
   default: expected("a pattern");
   }
 }
 
+// x, or m__C, which can only be a constructor.
+Pattern *Parser::name_pattern()
+{
+  Location loc = here();
+  Name name = split_name(peek().ident, loc);
+  skip();
+  if (!name.module.empty()) {
+    Pattern *p = make_pattern(Pattern::Kind::Construct, loc);
+    p->constr_name = std::move(name);
+    return p;
+  }
+  Pattern *p = make_pattern(Pattern::Kind::Var, loc);
+  p->var_name = std::move(name.name);
+  return p;
+}
+
+// 1, -1, 1.5, `a`, "s"
+Pattern *Parser::constant_pattern()
+{
+  uint32_t start = peek().start;
+  bool negative = accept(Tok::Minus);
+  Token t = advance();
+  Pattern *p = make_pattern(Pattern::Kind::Constant, from(start));
+  p->constant = literal(t, negative);
+  return p;
+}
+
+// (), ( op ), (p), (p : t)
+Pattern *Parser::parenthesised_pattern()
+{
+  if (names_in_parentheses())
+    return parenthesised_name_pattern();
+  Opening open = opening();
+  Pattern *p = pattern();
+  if (at(Tok::Colon))
+    return constraint_pattern(p, open);
+  expect_closing(Tok::RParen, open);
+  return p;
+}
+
+// () is the unit constructor, ( op ) a variable named by the operator.
+Pattern *Parser::parenthesised_name_pattern()
+{
+  uint32_t start = peek().start;
+  skip();
+  Tok op = kind();
+  skip();
+  if (op == Tok::RParen) {
+    Pattern *p = make_pattern(Pattern::Kind::Construct, from(start));
+    p->constr_name = split_name("()", from(start));
+    return p;
+  }
+  skip();
+  Pattern *p = make_pattern(Pattern::Kind::Var, from(start));
+  p->var_name = std::string(operator_name(op));
+  return p;
+}
+
+// `: t)` after `(p`.
+Pattern *Parser::constraint_pattern(Pattern *p, Opening open)
+{
+  skip();
+  Pattern *c = make_pattern(Pattern::Kind::Constraint, {});
+  c->sub.push_back(p);
+  c->type_expr = type_expr();
+  expect_closing(Tok::RParen, open);
+  c->loc = from(open.start);
+  return c;
+}
+
 Pattern *Parser::list_pattern()
 {
   Scope scope(*this);
-  Token open = advance();
+  Opening open = opening();
   std::vector<Pattern *> elements;
   while (!at(Tok::RBracket)) {
     elements.push_back(pattern());
@@ -1422,8 +1693,15 @@ Pattern *Parser::list_pattern()
       break;
   }
   expect_closing(Tok::RBracket, open);
+  return cons_list_pattern(elements, open.start);
+}
+
+// The nest of `::` for the elements of a list pattern that began at `start`
+// and has just been closed.
+Pattern *Parser::cons_list_pattern(const std::vector<Pattern *> &elements, uint32_t start)
+{
   Location close{&file_, last_end_ - 1, last_end_};
-  Pattern *list = make_pattern(Pattern::Kind::Construct, elements.empty() ? from(open.start) : close);
+  Pattern *list = make_pattern(Pattern::Kind::Construct, elements.empty() ? from(start) : close);
   list->constr_name = split_name("[]", list->loc);
   for (size_t i = elements.size(); i-- > 0;) {
     Location loc{&file_, elements[i]->loc.start, last_end_};
@@ -1434,22 +1712,18 @@ Pattern *Parser::list_pattern()
     cons->sub.push_back(pair);
     list = cons;
   }
-  if (!elements.empty())
-    list->loc.start = open.start;
+  list->loc.start = start;
   return list;
 }
 
 Pattern *Parser::record_pattern()
 {
-  Token open = advance();
+  Opening open = opening();
   Pattern *r = make_pattern(Pattern::Kind::Record, {});
   do {
     if (at(Tok::RBrace) && !r->labels.empty())
       break;
-    Token label = peek();
-    expect(Tok::Ident, "naming a field");
-    r->labels.push_back(split_name(label.ident, {&file_, label.start, label.end}));
-    expect(Tok::Equal, "after the field's name");
+    r->labels.push_back(label_before_equal());
     r->sub.push_back(pattern());
   } while (accept(Tok::Semi));
   expect_closing(Tok::RBrace, open);

@@ -68,6 +68,7 @@ TEST(Lexer, Tokens)
       // comments: nested, with strings and character literals as units
       {"a (* b (* c *) d *) e", "a e"},
       {"(* \"*)\" *) x", "x"},
+      {"(* \"\\q\\\"*)\" *) x", "x"},
       {"(* `\"` *) x", "x"},
       {"(* `\\`` *) x", "x"},
       {"(* don't *) x", "x"},
@@ -121,8 +122,9 @@ TEST(Lexer, MalformedTokens)
                     "  x = \"abc\n      ^\n"},
       {"(* (* *)", "t.ml:1:1: error: this comment is not closed: a `*)` is missing\n"
                    "  (* (* *)\n  ^^\n"},
-      {"(* \"*) *)", "t.ml:1:4: error: this string is not closed: a `\"` is missing\n"
-                     "  (* \"*) *)\n     ^\n"},
+      {"x (* \\\" *)\n", "t.ml:1:7: error: this string inside the comment at line 1, column "
+                          "3 is not closed: a `\"` is missing (in a comment, every `\"` opens a "
+                          "string)\n  x (* \\\" *)\n        ^\n"},
       {"a $ b", "t.ml:1:3: error: illegal character `$`\n  a $ b\n    ^\n"},
       {"a \x01", "t.ml:1:3: error: illegal character (byte 0x01)\n  a \x01\n    ^\n"},
   };

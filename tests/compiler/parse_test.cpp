@@ -37,12 +37,18 @@ std::string expression(const std::string &source)
   return tree.substr(6, tree.size() - 7);
 }
 
-// The message that parsing `source` prints, or "" when it parses.
+// The message that parsing `source` prints, or "" when it parses. (The tree
+// is not printed: the printer recurses and is not meant for the deepest trees.)
 std::string message(const std::string &source, bool interface = false)
 {
+  SourceFile file(interface ? "t.mli" : "t.ml", source);
+  Arena arena;
   testing::internal::CaptureStderr();
   try {
-    phrases(source, interface);
+    if (interface)
+      parse_interface(arena, file, "t");
+    else
+      parse_implementation(arena, file, "t");
   } catch (const CompileError &) {
     return testing::internal::GetCapturedStderr();
   }
