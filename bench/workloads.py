@@ -59,7 +59,7 @@ def build(build_dir, name, tmp):
         subprocess.run([os.path.join(build_dir, "compiler", "veskcomp"), "-stdlib", stdlib,
                         name + ".ml"], cwd=tmp, check=True)
         subprocess.run([os.path.join(build_dir, "linker", "vesklink"), "-stdlib", stdlib,
-                        "-exec", name, name + ".zo"], cwd=tmp, check=True)
+                        "-exec", name, "stdlib.zo", name + ".zo"], cwd=tmp, check=True)
     else:
         subprocess.run([os.path.join(build_dir, "tools", "veskasm"), "-o", program,
                         os.path.join(HERE, name + ".vs")], check=True)
