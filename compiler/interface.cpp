@@ -40,7 +40,10 @@ public:
       str(d->name);
       u8((uint8_t)d->kind);
       u32((uint32_t)d->params.size());
+      for (Type *param : d->params)
+        str(repr(param)->name);
     }
+    u32((uint32_t)sig_.items.size());
     for (const Signature::Item &item : sig_.items) {
       vars_.clear();
       switch (item.kind) {
@@ -219,12 +222,15 @@ private:
         throw Corrupt{};
       d->kind = (TypeDecl::Kind)kind;
       uint32_t nparams = count();
-      for (uint32_t k = 0; k < nparams; k++)
+      for (uint32_t k = 0; k < nparams; k++) {
         d->params.push_back(new_var(env_.arena, generic_level));
+        d->params.back()->name = str();
+      }
       decls_.push_back(d);
     }
     std::vector<bool> defined(decls_.size(), false);
-    while (p_ < end_) {
+    uint32_t nitems = count();
+    for (uint32_t n = 0; n < nitems; n++) {
       vars_.clear();
       switch (u8()) {
       case 0: {
@@ -276,6 +282,8 @@ private:
     for (bool d : defined)
       if (!d)
         throw Corrupt{};
+    if (p_ != end_)
+      throw Corrupt{};
     return sig;
   }
 
@@ -456,6 +464,19 @@ std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
   if (failed)
     file_error(path, "cannot read the compiled interface");
   return Reader(env, path, module, bytes).read();
+}
+
+bool interface_current(const std::string &path)
+{
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return false;
+  unsigned char header[8];
+  size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  uint32_t version = header[4] | header[5] << 8 | header[6] << 16 | (uint32_t)header[7] << 24;
+  return n == sizeof header && std::memcmp(header, magic, 4) == 0 &&
+         version == interface_version;
 }
 
 // ---- matching ----

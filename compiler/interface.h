@@ -6,8 +6,10 @@
 //   magic "VKZI", format version
 //   module name, source file name
 //   the module's type constructors: count, then each: name, kind
-//     (0 abstract, 1 variant, 2 record, 3 abbreviation), parameter count
-//   items in definition order, each a kind byte:
+//     (0 abstract, 1 variant, 2 record, 3 abbreviation), parameter count,
+//     the parameters' names (as written, for printing)
+//   the count of items, then the items in definition order, each a kind
+//   byte:
 //     0 value:     name, line, kind (0 global, 1 primitive), primitive name,
 //                  arity, type
 //     1 types:     line, count, then each: index of its constructor (above), and
@@ -32,7 +34,7 @@
 
 namespace vesk {
 
-constexpr uint32_t interface_version = 1;
+constexpr uint32_t interface_version = 2;
 
 // The bytes of the compiled interface of `sig`.
 std::string encode_interface(const Signature &sig);
@@ -43,6 +45,10 @@ std::string encode_interface(const Signature &sig);
 // error naming it.
 std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
                                           const std::string &module);
+
+// Whether the file at `path` starts as a compiled interface of this
+// compiler's format (magic number and version); nothing is printed.
+bool interface_current(const std::string &path);
 
 // Checks the implementation just typed (env.own) against its interface:
 // every abstract type defined, every declared value defined with a type at

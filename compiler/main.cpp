@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "emit.h"
 #include "env.h"
 #include "interface.h"
 #include "parser.h"
@@ -77,6 +78,10 @@ std::string module_of(const std::string &path, size_t extension)
   return slash == std::string::npos ? base : base.substr(slash + 1);
 }
 
+// unit_arena_note: the nodes of each compiled file (tree, types,
+// descriptions) are left to the end of the process: freeing them one by
+// one costs a quarter of a compilation, and the process ends soon after.
+
 // Writes `bytes` to `path` whole or not at all.
 void write_output(const std::string &path, const std::string &bytes)
 {
@@ -93,18 +98,19 @@ void write_output(const std::string &path, const std::string &bytes)
 }
 
 // Opens the standard modules and the -O ones. A standard module whose
-// compiled interface is missing is skipped (the library's own modules are
-// compiled before the ones they open); the names are kept for the hint of
-// an unknown name.
+// compiled interface is missing or of another format is skipped: the
+// library's own modules are compiled, in their order, before the ones that
+// open them, also when the library is being rebuilt. The names are kept
+// for the hint of an unknown name.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
   for (const char *m : standard_modules) {
     if (env.module == m)
       continue;
-    if (env.locate(m).empty())
-      typing.missing_standard.push_back(m);
-    else
+    if (interface_current(env.locate(m)))
       env.open(m, Location{});
+    else
+      typing.missing_standard.push_back(m);
   }
   for (const std::string &m : options.opens)
     env.open(m, Location{});
@@ -131,7 +137,7 @@ void compile_interface(const Options &options, const std::string &path)
 {
   const std::string module = module_of(path, 4);
   SourceFile file(path, read_file(path));
-  Arena arena;
+  Arena &arena = *new Arena; // see unit_arena_note
   // read
   Unit *unit = parse_interface(arena, file, module);
   // type
@@ -149,7 +155,7 @@ void compile_implementation(const Options &options, const std::string &path)
 {
   const std::string module = module_of(path, 3);
   SourceFile file(path, read_file(path));
-  Arena arena;
+  Arena &arena = *new Arena; // see unit_arena_note
   // read
   Unit *unit = parse_implementation(arena, file, module);
   // type
@@ -167,6 +173,8 @@ void compile_implementation(const Options &options, const std::string &path)
   if (options.print_interface)
     std::fputs(print_signature(env, env.own).c_str(), stdout);
   // match, translate, emit, write: code generation and the object file.
+  write_object(*unit, interface.get(), EmitOptions{options.debug_info},
+               path.substr(0, path.size() - 3) + ".zo");
   // write the compiled interface, when there is no .mli
   if (!interface) {
     env.own.source = path;

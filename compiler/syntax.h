@@ -16,8 +16,11 @@
 #ifndef VESK_COMPILER_SYNTAX_H
 #define VESK_COMPILER_SYNTAX_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -45,18 +48,42 @@ struct Node {
 };
 
 // Owns the nodes of one compilation unit (syntax trees and types alike).
+// Nodes are carved from large blocks and destroyed, last made first, with
+// the arena: a compilation makes hundreds of thousands of small nodes, and
+// one allocation each, with the page faults of its scattered memory, was
+// a large part of its time. The blocks ask the system for huge pages.
 class Arena {
 public:
+  Arena() = default;
+  Arena(const Arena &) = delete;
+  Arena &operator=(const Arena &) = delete;
+  ~Arena();
+
   template <class T, class... Args> T *make(Args &&...args)
   {
-    auto node = std::make_unique<T>(std::forward<Args>(args)...);
-    T *raw = node.get();
-    nodes_.push_back(std::move(node));
+    static_assert(std::is_base_of_v<Node, T> && alignof(T) <= alignof(std::max_align_t));
+    T *raw = new (allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    nodes_.push_back(raw);
     return raw;
   }
 
 private:
-  std::vector<std::unique_ptr<Node>> nodes_;
+  void *allocate(size_t size)
+  {
+    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (size > left_)
+      new_block();
+    void *p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+  }
+  void new_block();
+
+  std::vector<void *> blocks_;
+  unsigned char *next_ = nullptr;
+  size_t left_ = 0;
+  std::vector<Node *> nodes_; // in the order made
 };
 
 // ---- type expressions, as written ----

@@ -120,7 +120,8 @@ void Typer::unknown(Location loc, const std::string &what)
     message += " (the standard modules";
     for (const std::string &m : options_.missing_standard)
       message += " " + m;
-    message += " were not found: is the library directory given by -stdlib right?)";
+    message += " could not be opened: is the library directory given by -stdlib right, and "
+               "are its compiled interfaces up to date?)";
   }
   error(loc, message);
 }

@@ -17,8 +17,8 @@ struct TypingOptions {
   bool warn_unused = false; // -W: unused variables
   // The file's interface when it is an implementation that has one.
   const Signature *interface = nullptr;
-  // Standard modules that could not be opened, for the hint of an unknown
-  // name.
+  // Standard modules that could not be opened (missing, or of another
+  // format), for the hint of an unknown name.
   std::vector<std::string> missing_standard;
 };
 

@@ -42,6 +42,14 @@ struct Candidate {
 // A name within a module, as relocations and requirements give it.
 using QualifiedName = std::pair<std::string, std::string>;
 
+struct QualifiedNameHash {
+  size_t operator()(const QualifiedName &q) const
+  {
+    std::hash<std::string> h;
+    return h(q.first) * 31 + h(q.second);
+  }
+};
+
 std::string qualified(const std::string &module, const std::string &name)
 {
   return module + "__" + name;
@@ -80,12 +88,13 @@ private:
         if (fresh)
           continue;
         Candidate &old = it->second;
-        if (old.library && !c.library) {
-          old = c; // the program's own module replaces the library's
-        } else if (old.library == c.library) {
+        if (old.library == c.library)
           return fail(*c.file + ": module " + unit.module + " is defined twice (also in " +
                       *old.file + ")");
-        }
+        // The program's own module replaces the library's.
+        replaced_[unit.module] = old.library ? old.file : c.file;
+        if (old.library)
+          old = c;
       }
     }
     return true;
@@ -145,10 +154,18 @@ private:
       pending_.pop_back();
       const Candidate &c = candidates_.at(module);
       std::vector<std::string> &deps = needs_[module] = needs(*c.unit);
-      for (const std::string &dep : deps)
+      for (const std::string &dep : deps) {
         if (!choose(dep, *c.file + ": module " + module + " refers to module " + dep +
                              ", which is not linked"))
           return false;
+        // A library module was compiled against the library's own modules:
+        // the program's module of the same name would give it other values.
+        auto replaced = replaced_.find(dep);
+        if (c.library && replaced != replaced_.end())
+          return fail(*candidates_.at(dep).file + ": module " + dep + " replaces the module of " +
+                      *replaced->second + ", which module " + module + " of " + *c.file +
+                      " needs: give the program's module another name");
+      }
     }
     return true;
   }
@@ -554,14 +571,16 @@ private:
 
   std::unordered_map<std::string, Candidate> candidates_; // module -> the unit that defines it
   std::unordered_map<std::string, std::vector<std::string>> needs_; // of the chosen modules
+  std::unordered_map<std::string, const std::string *> replaced_; // module -> the library file
   std::unordered_set<std::string> chosen_;
   std::vector<std::string> pending_;                // chosen, their needs not yet looked at
   std::vector<Candidate> order_;                   // the chosen units in link order
   std::vector<std::vector<uint8_t>> unit_tags_;    // per unit of order_: its exceptions' tags
   std::vector<uint32_t> unit_base_;                // per unit: the slot of its slots[0]
   std::vector<uint32_t> unit_code_offset_;         // per unit: where its code starts
-  std::map<QualifiedName, uint8_t> exception_tags_;  // the last definition of each
-  std::map<QualifiedName, uint32_t> global_slots_;   // the last definition of each
+  // The last definition of each name.
+  std::unordered_map<QualifiedName, uint8_t, QualifiedNameHash> exception_tags_;
+  std::unordered_map<QualifiedName, uint32_t, QualifiedNameHash> global_slots_;
   std::vector<LinkedException> exceptions_;
   std::vector<LinkedGlobal> globals_;
   std::vector<std::string> primitives_;              // by number

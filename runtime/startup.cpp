@@ -189,6 +189,30 @@ void start_embedded_runtime(int32_t minor_words, uint32_t increment_words, int32
   external_raise = nullptr;
 }
 
+/* The run-time's last word on an exception that no handler took: its tag, and
+ * the text it carries when its first field is a string (a failure, a system
+ * error, an invalid argument), cut to a readable length. The language's
+ * programs print names through their library; this is what is left when
+ * they do not. The first words stay "Fatal error: uncaught exception", which
+ * scripts look for. */
+static void report_uncaught(value exn)
+{
+  char message[300];
+  if (Is_int(exn)) {
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (the integer %d).\n",
+             (int)Int_val(exn));
+    fatal_error(message);
+  }
+  tag_t tag = Tag_val(exn);
+  if (Is_block(exn) && !Is_atom(exn) && Size_val(exn) >= 1 && Is_block(Field(exn, 0)) &&
+      !Is_atom(Field(exn, 0)) && Tag_val(Field(exn, 0)) == String_tag)
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (tag %u: \"%.200s\").\n",
+             (unsigned)tag, String_val(Field(exn, 0)));
+  else
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (tag %u).\n", (unsigned)tag);
+  fatal_error(message);
+}
+
 int veskrun_main(int argc, char **argv)
 {
   if (expand_diversions(&argc, &argv) == -1) exit(2);
@@ -234,7 +258,7 @@ int veskrun_main(int argc, char **argv)
   if (sigsetjmp(outermost.buf, 0)) {
     debugger(Event_uncaught_exception);
     if (exn_bucket == Atom(Out_of_memory_exn)) fatal_error("Fatal error: out of memory.\n");
-    fatal_error("Fatal error: uncaught exception.\n");
+    report_uncaught(exn_bucket);
   }
   external_raise = &outermost;
 
