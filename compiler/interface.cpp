@@ -128,6 +128,9 @@ private:
   void type(Type *t)
   {
     t = repr(t);
+    // A type that shares parts is written out whole: refuse a huge one.
+    if (++written_ > max_written_parts)
+      throw TypeTooLarge{};
     switch (t->kind) {
     case Type::Kind::Var: {
       u8(0);
@@ -164,6 +167,8 @@ private:
     }
   }
 
+  static constexpr size_t max_written_parts = 10000000;
+  size_t written_ = 0;
   const Signature &sig_;
   std::string out_;
   std::vector<TypeDecl *> decls_;

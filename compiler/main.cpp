@@ -252,6 +252,10 @@ int main(int argc, char **argv)
         compile_implementation(options, file);
       else
         file_error(file, "is neither an implementation (.ml) nor an interface (.mli)");
+    } catch (TypeTooLarge &) {
+      std::fprintf(stderr, "%s: error: a type of this file is too large for the compiler\n",
+                   file.c_str());
+      return 2;
     } catch (CompileError &) {
       // The first file that fails ends the run: the files after it may
       // depend on what it would have written.
