@@ -1,14 +1,16 @@
 """What bench/run and bench/peers share: the list of workloads, how each is
-built (the bytecode program assembled with veskasm, its C twin with gcc -O2)
-and how a run is timed."""
+built (the bytecode program assembled with veskasm, or a Vesk program
+compiled with veskcomp and linked with vesklink against the build's library;
+its C twin with gcc -O2) and how a run is timed."""
 import os
 import resource
+import shutil
 import statistics
 import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORKLOADS = ["fib", "loop", "tak", "listrev", "exceptions", "binarytrees", "sort",
-             "nbody", "strings", "hashtbl"]
+             "nbody", "strings", "hashtbl", "wordfreq"]
 
 
 def timed(cmd):
@@ -22,17 +24,49 @@ def timed(cmd):
     return cpu, out
 
 
+def word_text(tmp):
+    """A text of 1,000,000 words drawn from 20,000, the frequent ones far more
+    often (a fixed linear congruence decides, so every run reads the same
+    text), ten words a line."""
+    path = os.path.join(tmp, "words.txt")
+    x = 12345
+    with open(path, "w") as f:
+        for line in range(100000):
+            words = []
+            for _ in range(10):
+                x = (x * 1103515245 + 12345) % 2147483648
+                u = x / 2147483648
+                words.append("w%d" % int(20000 * u * u * u))
+            f.write(" ".join(words) + "\n")
+    return [path]
+
+
+# The arguments of a workload's two programs, made in the temporary folder.
+INPUTS = {"wordfreq": word_text}
+
+
 def build(build_dir, name, tmp):
-    """Assembles bench/NAME.vs and compiles bench/c/NAME.c into tmp; returns
-    the commands that run the two."""
-    veskasm = os.path.join(build_dir, "tools", "veskasm")
+    """Builds bench/NAME.vs (assembled) or bench/NAME.ml (compiled against
+    the build's library), and bench/c/NAME.c, into tmp; returns the commands
+    that run the two."""
     veskrun = os.path.join(build_dir, "runtime", "veskrun")
     program = os.path.join(tmp, name)
     native = os.path.join(tmp, name + ".native")
-    subprocess.run([veskasm, "-o", program, os.path.join(HERE, name + ".vs")], check=True)
+    source = os.path.join(HERE, name + ".ml")
+    if os.path.exists(source):
+        stdlib = os.path.join(build_dir, "stdlib")
+        shutil.copy(source, tmp)
+        subprocess.run([os.path.join(build_dir, "compiler", "veskcomp"), "-stdlib", stdlib,
+                        name + ".ml"], cwd=tmp, check=True)
+        subprocess.run([os.path.join(build_dir, "linker", "vesklink"), "-stdlib", stdlib,
+                        "-exec", name, name + ".zo"], cwd=tmp, check=True)
+    else:
+        subprocess.run([os.path.join(build_dir, "tools", "veskasm"), "-o", program,
+                        os.path.join(HERE, name + ".vs")], check=True)
     subprocess.run(["gcc", "-O2", "-o", native, os.path.join(HERE, "c", name + ".c"), "-lm"],
                    check=True)
-    return [veskrun, program], [native]
+    args = INPUTS[name](tmp) if name in INPUTS else []
+    return [veskrun, program] + args, [native] + args
 
 
 def paired(times, reference):

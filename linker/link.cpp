@@ -42,6 +42,14 @@ struct Candidate {
 // A name within a module, as relocations and requirements give it.
 using QualifiedName = std::pair<std::string, std::string>;
 
+struct QualifiedNameHash {
+  size_t operator()(const QualifiedName &q) const
+  {
+    std::hash<std::string> h;
+    return h(q.first) * 31 + h(q.second);
+  }
+};
+
 std::string qualified(const std::string &module, const std::string &name)
 {
   return module + "__" + name;
@@ -560,8 +568,9 @@ private:
   std::vector<std::vector<uint8_t>> unit_tags_;    // per unit of order_: its exceptions' tags
   std::vector<uint32_t> unit_base_;                // per unit: the slot of its slots[0]
   std::vector<uint32_t> unit_code_offset_;         // per unit: where its code starts
-  std::map<QualifiedName, uint8_t> exception_tags_;  // the last definition of each
-  std::map<QualifiedName, uint32_t> global_slots_;   // the last definition of each
+  // The last definition of each name.
+  std::unordered_map<QualifiedName, uint8_t, QualifiedNameHash> exception_tags_;
+  std::unordered_map<QualifiedName, uint32_t, QualifiedNameHash> global_slots_;
   std::vector<LinkedException> exceptions_;
   std::vector<LinkedGlobal> globals_;
   std::vector<std::string> primitives_;              // by number

@@ -1,5 +1,6 @@
 (* The string operations without range checks: positions and lengths must
-   lie inside the strings. *)
+   lie inside the strings. (The run-time itself checks the ranges of
+   blit_string and fill_string, which are the same here as in string.) *)
 
 external nth_char : string -> int -> char = "%string_get";;
 external set_nth_char : string -> int -> char -> unit = "%string_set";;

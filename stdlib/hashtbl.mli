@@ -27,6 +27,6 @@ value length : ('a, 'b) t -> int;;
         (* the number of bindings *)
 value hash : 'a -> int;;
         (* a hash of the value, at least 0, equal for equal values *)
-value hash_param : int -> int -> 'a -> int;;
+external hash_param : int -> int -> 'a -> int = "hash_univ_param";;
         (* hash_param meaningful total x: the hash that looks at most at
            meaningful values that carry data and total values in all *)

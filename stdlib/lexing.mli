@@ -24,8 +24,8 @@ value create_lexer_string : string -> lexbuf;;
         (* a buffer over the string's bytes *)
 
 external next_char : lexbuf -> char = "get_next_char";;
-        (* the next byte of the input; past its end, the byte `\000` (a
-           new one at each call) *)
+        (* the next byte of the input; at its end, the byte `\000`, again at
+           each call (the positions stay at the end) *)
 value start_lexeme : lexbuf -> unit;;
         (* the current lexeme starts at the read position *)
 value backtrack : lexbuf -> unit;;

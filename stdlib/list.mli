@@ -9,6 +9,8 @@ value nth : 'a list -> int -> 'a;;
         (* nth l n: the element at position n, from 0; Failure "nth" when
            there is none *)
 value rev : 'a list -> 'a list;;
+value rev_append : 'a list -> 'a list -> 'a list;;
+        (* rev_append l1 l2 is rev l1 @ l2, without a deep stack *)
 value ( @ ) : 'a list -> 'a list -> 'a list;;
         (* the elements of the first, then of the second *)
 value map : ('a -> 'b) -> 'a list -> 'b list;;

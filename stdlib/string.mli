@@ -18,10 +18,11 @@ value ( ^ ) : string -> string -> string;;
         (* a fresh string: the first, then the second *)
 value concat : string list -> string;;
         (* a fresh string: the strings of the list one after the other *)
-value blit_string : string -> int -> string -> int -> int -> unit;;
+external blit_string : string -> int -> string -> int -> int -> unit
+                     = "blit_string";;
         (* blit_string src srcstart dst dststart len copies len bytes; the
            two ranges may overlap *)
-value fill_string : string -> int -> int -> char -> unit;;
+external fill_string : string -> int -> int -> char -> unit = "fill_string";;
         (* fill_string s start len c stores c at the len positions from
            start *)
 value index_char : string -> char -> int;;
@@ -29,8 +30,9 @@ value index_char : string -> char -> int;;
 value rindex_char : string -> char -> int;;
         (* the position of the last occurrence of the character; Not_found *)
 value string_for_read : string -> string;;
-        (* the text between the double quotes of a literal of the string:
-           \" \\ \n \t \b \r, and \ddd for the other unprintable bytes *)
+        (* the string as a literal writes it between its double quotes: a
+           backslash before a double quote or a backslash, \n \t \b \r,
+           and \ddd for the other unprintable bytes *)
 external compare_strings : string -> string -> int = "compare_strings";;
         (* by bytes, unsigned: -1 or 1 at the first difference, -2 when the
            first is a proper prefix of the second, 2 the other way, 0 when

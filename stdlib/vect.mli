@@ -10,7 +10,7 @@ value vect_assign : 'a vect -> int -> 'a -> unit;;
         (* v.(i) <- x: stores x at position i *)
 value make_vect : int -> 'a -> 'a vect;;
         (* a vector of n elements, all x; Invalid_argument "make_vect" when
-           n is negative or too large *)
+           n is negative, Out_of_memory when it is too large *)
 value init_vect : int -> (int -> 'a) -> 'a vect;;
         (* init_vect n f is [| f 0; ...; f (n-1) |], computed in that order *)
 value make_matrix : int -> int -> 'a -> 'a vect vect;;

@@ -63,6 +63,20 @@ TEST_F(LibraryDir, TheLinkerAnswersThroughItsLauncher)
   EXPECT_EQ(r.status, 2);
 }
 
+TEST_F(LibraryDir, InstallingCopiesTheDirectoryAndItsLaunchersStillWork)
+{
+  Outcome r = run(CMAKE_COMMAND " --install " BUILD_DIR " --prefix \"$PWD/prefix\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char *file : {"prefix/bin/veskc", "prefix/bin/veskrun", "prefix/lib/vesk/vesklink",
+                           "prefix/lib/vesk/bin/vesklink", "prefix/lib/vesk/veskcomp",
+                           "prefix/lib/vesk/libvesk.a", "prefix/lib/vesk/vesk/prims.h"}) {
+    struct stat st;
+    EXPECT_EQ(stat(file, &st), 0) << file;
+  }
+  r = veskrun("prefix/lib/vesk/vesklink -version");
+  EXPECT_EQ(r.out, "The Vesk linker, version 0.71\n");
+}
+
 TEST_F(LibraryDir, TheDriversLinkThroughTheLibraryDirectory)
 {
   make_vesklib();

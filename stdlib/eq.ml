@@ -1,0 +1,3 @@
+let min x y = if x <= y then x else y;;
+
+let max x y = if x >= y then x else y;;

@@ -1,0 +1,1 @@
+(* Every value of the interface is a primitive. *)

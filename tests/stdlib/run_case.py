@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Runs one library case: NAME.ml is compiled with veskcomp against the
+library, linked with vesklink and run with veskrun in a fresh folder, and
+what it did is compared with the files beside it:
+
+  NAME.stdout    expected standard output (absent: empty)
+  NAME.stderr    expected standard error (absent: empty)
+  NAME.status    expected exit status (absent: 0)
+  NAME.args      arguments for the program, one per line (optional)
+  NAME.env       VAR=VALUE lines added to the environment (optional)
+  NAME.stdin     standard input (optional; absent: empty)
+  NAME.grammars  grammars the program uses (optional): lines "PATH MODULE",
+                 PATH relative to the case's folder; each is turned into the
+                 parser module MODULE by veskyacc and compiled before NAME.ml
+
+--program PATH compiles PATH (with its own module name) in place of
+NAME.ml, for a program that lives elsewhere, such as an example.
+
+--param sets VESKRUNPARAM; --heap-check runs the heap checker after every
+collection."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def read(path, default=b""):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return default
+
+
+def step(command, cwd, what):
+    """Runs a build step; None when it succeeded, else its report."""
+    run = subprocess.run(command, cwd=cwd, capture_output=True)
+    if run.returncode == 0:
+        return None
+    return f"{what} failed (status {run.returncode}):\n" + (run.stdout + run.stderr).decode(errors="replace")
+
+
+def build(a, base, tmp):
+    """Compiles and links the case in tmp; None on success, else a report."""
+    folder = os.path.dirname(os.path.abspath(base))
+    sources, objects = [], []
+    for line in read(base + ".grammars").decode().splitlines():
+        if not line.strip():
+            continue
+        path, module = line.split()
+        shutil.copy(os.path.join(folder, path), os.path.join(tmp, module + ".mly"))
+        failed = step([a.veskyacc, module + ".mly"], tmp, "veskyacc " + path)
+        if failed:
+            return failed
+        sources += [module + ".mli", module + ".ml"]
+        objects.append(module + ".zo")
+    program = a.program or base + ".ml"
+    module = os.path.basename(program)[:-3]
+    shutil.copy(program, os.path.join(tmp, module + ".ml"))
+    sources.append(module + ".ml")
+    objects.append(module + ".zo")
+    failed = step([a.veskcomp, "-stdlib", a.stdlib] + sources, tmp, "veskcomp")
+    if failed:
+        return failed
+    return step([a.vesklink, "-stdlib", a.stdlib, "-exec", "prog"] + objects, tmp, "vesklink")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for tool in ("veskyacc", "veskcomp", "vesklink", "veskrun", "stdlib"):
+        ap.add_argument("--" + tool, required=True)
+    ap.add_argument("--program")
+    ap.add_argument("--param", default="")
+    ap.add_argument("--heap-check", action="store_true")
+    ap.add_argument("case")
+    a = ap.parse_args()
+    base = a.case[:-3] if a.case.endswith(".ml") else a.case
+    with tempfile.TemporaryDirectory() as tmp:
+        failed = build(a, base, tmp)
+        if failed:
+            sys.stderr.write(failed)
+            return 1
+        env = dict(os.environ)
+        for line in read(base + ".env").decode().splitlines():
+            if "=" in line:
+                k, v = line.split("=", 1)
+                env[k] = v
+        if a.param:
+            env["VESKRUNPARAM"] = a.param
+        if a.heap_check:
+            env["VESK_HEAP_CHECK"] = "1"
+        args = [l for l in read(base + ".args").decode().splitlines() if l]
+        run = subprocess.run([a.veskrun, "prog"] + args, input=read(base + ".stdin"),
+                             capture_output=True, env=env, cwd=tmp, timeout=120)
+    failures = []
+    want_status = int(read(base + ".status", b"0").strip() or 0)
+    if run.returncode != want_status:
+        failures.append(f"status {run.returncode}, expected {want_status}")
+    for stream, got in (("stdout", run.stdout), ("stderr", run.stderr)):
+        want = read(base + "." + stream)
+        if got != want:
+            failures.append(f"{stream} differs:\n--- got\n" + got.decode(errors="replace")
+                            + "--- expected\n" + want.decode(errors="replace"))
+    for f in failures:
+        sys.stderr.write(f + "\n")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
