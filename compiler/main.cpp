@@ -25,10 +25,6 @@ namespace {
 
 const char *const version = "1.0";
 
-// The modules open in every file before its first phrase, in this order.
-const char *const standard_modules[] = {"bool", "eq", "exc", "int", "float", "char",
-                                        "string", "vect", "list", "pair", "ref", "io"};
-
 struct Options {
   SearchPath path;
   std::vector<std::string> opens; // -O
@@ -96,21 +92,10 @@ void write_output(const std::string &path, const std::string &bytes)
   }
 }
 
-// Opens the standard modules and the -O ones. A standard module whose
-// compiled interface is missing or of another format is skipped: the
-// library's own modules are compiled, in their order, before the ones that
-// open them, also when the library is being rebuilt. The names are kept
-// for the hint of an unknown name.
+// Opens the standard modules and the -O ones.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
-  for (const char *m : standard_modules) {
-    if (env.module == m)
-      continue;
-    if (interface_current(env.locate(m)))
-      env.open(m, Location{});
-    else
-      typing.missing_standard.push_back(m);
-  }
+  typing.missing_standard = open_standard_modules(env);
   for (const std::string &m : options.opens)
     env.open(m, Location{});
 }
