@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "emit.h"
 #include "env.h"
 #include "interface.h"
 #include "parser.h"
@@ -157,6 +158,8 @@ void compile_implementation(const Options &options, const std::string &path)
   if (options.print_interface)
     std::fputs(print_signature(env, env.own).c_str(), stdout);
   // match, translate, emit, write: code generation and the object file.
+  write_object(*unit, interface.get(), EmitOptions{options.debug_info},
+               path.substr(0, path.size() - 3) + ".zo");
   // write the compiled interface, when there is no .mli
   if (!interface) {
     env.own.source = path;

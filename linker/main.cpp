@@ -16,6 +16,7 @@
 // Every error is one message on standard error and status 2, and leaves no
 // output behind (an existing output file keeps its old contents).
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +190,41 @@ void commit_or_die(pending_output &out)
     die(out.destination + ": " + std::strerror(err));
 }
 
+// The outputs being written. Both are complete before either replaces an
+// old file; an error exits, and the exit removes what is still pending.
+pending_output executable, table;
+
+void abandon_outputs()
+{
+  abandon_output(executable);
+  abandon_output(table);
+}
+
+// An interrupt, a termination or a hang-up while the outputs are written
+// removes them too (with async-signal-safe calls only), and ends with the
+// signal's usual status.
+void on_signal(int sig)
+{
+  abandon_output_on_signal(executable);
+  abandon_output_on_signal(table);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void catch_signals()
+{
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old{};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN)
+      continue;
+    struct sigaction sa{};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
 void link(const CommandLine &cl, const std::vector<LinkInput> &inputs)
 {
   LinkOptions options;
@@ -206,13 +242,8 @@ void link(const CommandLine &cl, const std::vector<LinkInput> &inputs)
   bytes file = build_executable(Shebang, program.code, data, encode_program_info(program.info),
                                 cl.debug ? encode_debug_info(program.positions) : bytes{});
 
-  // Both outputs are complete before either replaces an old file; an error
-  // exits, and the exit removes what is still pending.
-  static pending_output executable, table;
-  std::atexit([] {
-    abandon_output(executable);
-    abandon_output(table);
-  });
+  std::atexit(abandon_outputs);
+  catch_signals();
   open_or_die(executable, cl.exec, 0777);
   write_all(executable, file.data(), file.size());
   if (options.custom) {

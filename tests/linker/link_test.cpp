@@ -68,6 +68,12 @@ TEST_F(Link, ModulesAreInitialisedAfterWhatTheyDependOn)
   write_object("d.zo", {printer("d", {"b", "c"})});
   ASSERT_EQ(vesklink("-exec prog lib.zo d.zo c.zo b.zo a.zo").status, 0);
   EXPECT_EQ(veskrun("prog").out, "c\na\nb\nd\n");
+  // A module of the program's own takes the place of the library's.
+  UnitBuilder mine("unused");
+  mine.print("mine\n");
+  write_object("unused.zo", {mine.unit});
+  ASSERT_EQ(vesklink("-exec prog lib.zo unused.zo").status, 0);
+  EXPECT_EQ(veskrun("prog").out, "mine\n");
 }
 
 TEST_F(Link, SlotsTagsAndPrimitivesAreNumberedInLinkOrder)
@@ -234,6 +240,15 @@ TEST_F(Link, RefusalsNameTheFileAndLeaveTheOutputAlone)
          write_object("u2.zo", {printer("u")});
        },
        "lib.zo u.zo u2.zo", "u2.zo: module u is defined twice (also in u.zo)"},
+      {"a library module bound to the program's module of the same name",
+       [&] {
+         write_object("lib2.zo", {io_unit(), printexc_unit(), printer("queue"), printer("set", {"queue"})}, true);
+         write_object("queue.zo", {printer("queue")});
+         write_object("u.zo", {printer("u", {"set"})});
+       },
+       "lib2.zo queue.zo u.zo",
+       "queue.zo: module queue replaces the module of lib2.zo, which module set of lib2.zo needs: "
+       "give the program's module another name"},
       {"no library", [&] { write_object("u.zo", {printer("u")}); }, "u.zo",
        "module io is not linked: the program's start and end call it (it is part of the library "
        "object, stdlib.zo)"},

@@ -1,0 +1,1103 @@
+// Emission of intermediate terms as bytecode (see emit.h).
+#include "emit.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "env.h"
+#include "opcodes.h"
+#include "source.h"
+#include "translate.h"
+
+namespace vesk {
+
+namespace {
+
+// Jumps are signed 16-bit. Chains of jumps keep every hop this far from its
+// origin, which leaves room for the islands one layout pass inserts between
+// an origin and its island.
+constexpr int32_t island_reach = 30000;
+
+// A local is named by a byte.
+constexpr size_t max_locals = 256;
+
+// At most this many fields are built by one MAKE_BLOCK: its pops are not
+// covered by a stack check, and the machine guarantees 256 free words only.
+constexpr size_t max_block_pushes = 200;
+
+struct Insn {
+  uint8_t op = 0;
+  int32_t arg = 0;  // the byte, constant, slot or header; U8_PRIM: the count
+  int32_t prim = 0; // U8_PRIM: the primitive number (0 until linked)
+  int label = -1;   // OFS, U8_OFS, the first of OFS_OFS
+  int label2 = -1;  // the second of OFS_OFS
+  int table = -1;   // JUMP_TABLE: index into Emitter::tables_
+  int reloc = -1;   // index into Emitter::relocs_
+  int position = -1; // index into Emitter::positions_
+};
+
+struct PendingReloc {
+  Relocation reloc; // offset: relative to the start of the operands
+};
+
+struct PendingFunction {
+  const Lam *fn;
+  int label;
+  std::vector<LVar *> env; // the locals in scope where the closure is made
+};
+
+bool is_barrier(int op)
+{
+  return op == JUMP || op == RETURN || op == TAIL_CALL || op == PUSH_TAIL_CALL_GLOBAL ||
+         op == RAISE || op == JUMP_TABLE;
+}
+
+int compare_jump(int op, bool when)
+{
+  // The jump taken when `acc op v` is `when`.
+  switch (op) {
+  case EQ: return when ? JUMP_IF_EQ : JUMP_IF_NE;
+  case NE: return when ? JUMP_IF_NE : JUMP_IF_EQ;
+  case LT_INT: return when ? JUMP_IF_LT : JUMP_IF_GE;
+  case GE_INT: return when ? JUMP_IF_GE : JUMP_IF_LT;
+  case GT_INT: return when ? JUMP_IF_GT : JUMP_IF_LE;
+  case LE_INT: return when ? JUMP_IF_LE : JUMP_IF_GT;
+  default: return -1;
+  }
+}
+
+class Emitter {
+public:
+  Emitter(const LUnit &unit, const EmitOptions &options) : unit_(unit), options_(options) {}
+  ObjectUnit run();
+
+private:
+  const LUnit &unit_;
+  const EmitOptions &options_;
+  ObjectUnit out_;
+
+  std::vector<Insn> code_;
+  std::vector<int> label_at_; // instruction index of each label
+  std::vector<std::vector<int>> tables_;
+  std::vector<PendingReloc> relocs_;
+  std::vector<Location> positions_;
+  bool dead_ = false;           // the current point is unreachable
+  int last_label_insn_ = -1;    // the instruction index where the last label was defined
+
+  std::vector<LVar *> locals_;  // back() is local 0
+  std::vector<PendingFunction> *queue_ = nullptr;
+  struct ExitTarget {
+    int label;
+    size_t depth;
+  };
+  std::map<int, ExitTarget> exits_;
+  std::map<const SConst *, int> constant_slots_;
+  std::map<int32_t, int> integer_slots_; // integers beyond 16 bits, one slot per value
+  std::deque<LVar> temporaries_;         // locals the emitter itself binds
+
+  // ---- instructions ----
+  int new_label()
+  {
+    label_at_.push_back(-1);
+    return (int)label_at_.size() - 1;
+  }
+  void define(int label)
+  {
+    // A jump to the very next instruction is dropped, unless a label names it.
+    if (!code_.empty() && code_.back().op == JUMP && code_.back().label == label &&
+        last_label_insn_ < (int)code_.size() - 1)
+      code_.pop_back();
+    label_at_[label] = (int)code_.size();
+    last_label_insn_ = (int)code_.size();
+    dead_ = false;
+  }
+  Insn &emit(int op, int32_t arg = 0)
+  {
+    static Insn sink;
+    if (dead_) {
+      sink = Insn{};
+      return sink;
+    }
+    Insn insn;
+    insn.op = (uint8_t)op;
+    insn.arg = arg;
+    code_.push_back(insn);
+    if (is_barrier(op)) dead_ = true;
+    return code_.back();
+  }
+  void jump(int op, int label) { emit(op).label = label; }
+  // Whether `insn` is the instruction just emitted (not the sink of dead code).
+  bool live(const Insn &insn) const { return !code_.empty() && &insn == &code_.back(); }
+  void reloc(Insn &insn, RelocKind kind, const std::string &module, const std::string &name,
+             uint32_t index, uint32_t sub_offset = 0)
+  {
+    if (!live(insn)) return;
+    PendingReloc r;
+    r.reloc.kind = kind;
+    r.reloc.module = module;
+    r.reloc.name = name;
+    r.reloc.index = index;
+    r.reloc.offset = sub_offset;
+    insn.reloc = (int)relocs_.size();
+    relocs_.push_back(std::move(r));
+  }
+  void position(Insn &insn, Location loc)
+  {
+    if (!options_.debug || !loc.file || !live(insn)) return;
+    insn.position = (int)positions_.size();
+    positions_.push_back(loc);
+  }
+  void tag_operand(Insn &insn, const TagRef &tag)
+  {
+    if (!tag.exception) return;
+    if (tag.own >= 0)
+      reloc(insn, RelocKind::own_exception, "", "", (uint32_t)tag.own);
+    else
+      reloc(insn, RelocKind::exception_tag, tag.module, tag.name, 0);
+  }
+  void global_operand(Insn &insn, const GlobalRef &g)
+  {
+    if (g.own >= 0)
+      reloc(insn, RelocKind::own_slot, "", "", (uint32_t)g.own);
+    else
+      reloc(insn, RelocKind::global, g.module, g.name, 0);
+  }
+
+  // ---- locals ----
+  int local_index(const LVar *v, Location loc)
+  {
+    for (size_t i = locals_.size(); i-- > 0;)
+      if (locals_[i] == v) {
+        size_t index = locals_.size() - 1 - i;
+        if (index >= max_locals)
+          error(loc, "this expression needs more than 256 local variables in scope");
+        return (int)index;
+      }
+    throw std::logic_error("emit: unbound variable " + v->name);
+  }
+  void get_local(int n)
+  {
+    if (n <= 5)
+      emit(GET_LOCAL_0 + n);
+    else
+      emit(GET_LOCAL, n);
+  }
+  void bind(LVar *v)
+  {
+    emit(BIND_LOCAL);
+    locals_.push_back(v);
+  }
+  // Drops the n most recent locals, merged with an unbinding just before.
+  void unbind(size_t n)
+  {
+    if (n == 0 || dead_) return;
+    if (!code_.empty() && last_label_insn_ != (int)code_.size()) {
+      Insn &last = code_.back();
+      if (last.op == UNBIND_LOCAL || last.op == UNBIND_LOCALS) {
+        size_t total = n + (last.op == UNBIND_LOCAL ? 1 : (size_t)last.arg);
+        if (total <= 255) {
+          last.op = UNBIND_LOCALS;
+          last.arg = (int32_t)total;
+          return;
+        }
+      }
+    }
+    while (n > 0) {
+      size_t k = std::min<size_t>(n, 255);
+      if (k == 1)
+        emit(UNBIND_LOCAL);
+      else
+        emit(UNBIND_LOCALS, (int32_t)k);
+      n -= k;
+    }
+  }
+
+  // ---- constants ----
+  uint32_t pool_node(const SConst *c);
+  int constant_slot(const SConst *c);
+  void load_const(const SConst *c);
+  void load_int(int32_t n);
+
+  // ---- expressions ----
+  void expr(const Lam *t, bool tail);
+  void ret(bool tail)
+  {
+    if (tail) emit(RETURN);
+  }
+  void push_args(const std::vector<Lam *> &args, size_t first);
+  void apply(const Lam *t, bool tail);
+  void prim(const Lam *t, bool tail);
+  void branch(const Lam *cond, int label, bool when);
+  void switch_(const Lam *t, bool tail);
+  void tag_chain(const Lam *t, bool tail);
+  void int_cases(const Lam *t, std::vector<size_t> &order, size_t lo, size_t hi, int fallback,
+                 int end, bool tail);
+  void case_body(const Lam *body, int end, bool tail)
+  {
+    expr(body, tail);
+    if (!tail) jump(JUMP, end);
+  }
+  void let_rec(const Lam *t, bool tail);
+  void for_loop(const Lam *t, bool tail);
+  void closure(const Lam *fn, int label_op);
+  void function_body(const PendingFunction &f);
+  void flush_functions(std::vector<PendingFunction> &queue);
+
+  // ---- layout ----
+  std::vector<uint32_t> layout();
+  bool relax(const std::vector<uint32_t> &addr);
+  void encode(const std::vector<uint32_t> &addr);
+};
+
+// ---- constants ----
+
+uint32_t Emitter::pool_node(const SConst *c)
+{
+  constant_pool &pool = out_.constants;
+  switch (c->kind) {
+  case SConst::Kind::Int: return pool.add_integer(c->int_value);
+  case SConst::Kind::Float: {
+    uint64_t bits;
+    static_assert(sizeof bits == sizeof c->float_value);
+    __builtin_memcpy(&bits, &c->float_value, sizeof bits);
+    return pool.add_float(bits);
+  }
+  case SConst::Kind::String: return pool.add_string(c->text);
+  case SConst::Kind::Atom: return pool.add_atom((uint8_t)c->tag);
+  case SConst::Kind::Block: {
+    std::vector<uint32_t> fields;
+    for (const SConst *f : c->fields) fields.push_back(pool_node(f));
+    return pool.add_block((uint8_t)c->tag, fields);
+  }
+  }
+  return 0;
+}
+
+// One slot per constant node: a string literal is one constant, whose
+// mutation its next evaluation sees.
+int Emitter::constant_slot(const SConst *c)
+{
+  auto found = constant_slots_.find(c);
+  if (found != constant_slots_.end()) return found->second;
+  UnitSlot slot;
+  slot.value = pool_node(c);
+  out_.slots.push_back(slot);
+  int index = (int)out_.slots.size() - 1;
+  constant_slots_[c] = index;
+  return index;
+}
+
+void Emitter::load_int(int32_t n)
+{
+  int64_t word = 2 * (int64_t)n + 1;
+  if (word >= 0 && word <= 255)
+    emit(CONST_U8, (int32_t)word);
+  else if (word >= -32768 && word <= 32767)
+    emit(CONST_S16, (int32_t)word);
+  else {
+    auto found = integer_slots_.find(n);
+    if (found == integer_slots_.end()) {
+      UnitSlot slot;
+      slot.value = out_.constants.add_integer(n);
+      out_.slots.push_back(slot);
+      found = integer_slots_.emplace(n, (int)out_.slots.size() - 1).first;
+    }
+    reloc(emit(GLOBAL_GET), RelocKind::own_slot, "", "", (uint32_t)found->second);
+  }
+}
+
+void Emitter::load_const(const SConst *c)
+{
+  switch (c->kind) {
+  case SConst::Kind::Int: load_int(c->int_value); return;
+  case SConst::Kind::Atom:
+    if (c->tag <= 9)
+      emit(CONST_ATOM_0 + c->tag);
+    else
+      emit(CONST_ATOM, c->tag);
+    return;
+  default: break;
+  }
+  if (dead_) return;
+  reloc(emit(GLOBAL_GET), RelocKind::own_slot, "", "", (uint32_t)constant_slot(c));
+}
+
+// ---- expressions ----
+
+void Emitter::expr(const Lam *t, bool tail)
+{
+  switch (t->kind) {
+  case Lam::Kind::Var:
+    get_local(local_index(t->var, t->loc));
+    ret(tail);
+    return;
+  case Lam::Kind::Const:
+    load_const(t->constant);
+    ret(tail);
+    return;
+  case Lam::Kind::Function:
+    closure(t, MAKE_CLOSURE);
+    ret(tail);
+    return;
+  case Lam::Kind::Apply: apply(t, tail); return;
+  case Lam::Kind::Let:
+    expr(t->args[0], false);
+    bind(t->var);
+    expr(t->args[1], tail);
+    locals_.pop_back();
+    if (!tail) unbind(1);
+    return;
+  case Lam::Kind::LetRec: let_rec(t, tail); return;
+  case Lam::Kind::Prim: prim(t, tail); return;
+  case Lam::Kind::Seq:
+    expr(t->args[0], false);
+    expr(t->args[1], tail);
+    return;
+  case Lam::Kind::If: {
+    int else_ = new_label(), end = new_label();
+    branch(t->args[0], else_, false);
+    case_body(t->args[1], end, tail);
+    define(else_);
+    expr(t->args[2], tail);
+    define(end);
+    if (tail) dead_ = true;
+    return;
+  }
+  case Lam::Kind::Switch: switch_(t, tail); return;
+  case Lam::Kind::Catch: {
+    int end = new_label();
+    std::vector<int> handlers;
+    for (int id : t->exit_ids) {
+      handlers.push_back(new_label());
+      exits_[id] = {handlers.back(), locals_.size()};
+    }
+    case_body(t->args[0], end, tail);
+    for (size_t i = 0; i < handlers.size(); i++) {
+      define(handlers[i]);
+      if (i + 1 < handlers.size())
+        case_body(t->args[i + 1], end, tail);
+      else
+        expr(t->args[i + 1], tail);
+    }
+    define(end);
+    if (tail) dead_ = true;
+    return;
+  }
+  case Lam::Kind::Exit: {
+    const ExitTarget &target = exits_.at(t->exit_id);
+    unbind(locals_.size() - target.depth);
+    jump(JUMP, target.label);
+    return;
+  }
+  case Lam::Kind::Try: {
+    int handler = new_label(), end = new_label();
+    jump(PUSH_HANDLER, handler);
+    expr(t->args[0], false);
+    emit(POP_HANDLER);
+    if (tail)
+      emit(RETURN);
+    else
+      jump(JUMP, end);
+    define(handler);
+    locals_.push_back(t->var);
+    expr(t->args[1], tail);
+    locals_.pop_back();
+    if (!tail) unbind(1);
+    define(end);
+    if (tail) dead_ = true;
+    return;
+  }
+  case Lam::Kind::While: {
+    int top = new_label(), test = new_label();
+    jump(JUMP, test);
+    define(top);
+    expr(t->args[1], false);
+    emit(POLL);
+    define(test);
+    branch(t->args[0], top, true);
+    emit(CONST_ATOM_0);
+    ret(tail);
+    return;
+  }
+  case Lam::Kind::For: for_loop(t, tail); return;
+  }
+}
+
+// Pushes args[last] .. args[first + 1], then evaluates args[first] into
+// the accumulator: the order of evaluation is right to left.
+void Emitter::push_args(const std::vector<Lam *> &args, size_t first)
+{
+  for (size_t i = args.size(); i-- > first + 1;) {
+    expr(args[i], false);
+    emit(PUSH);
+  }
+  expr(args[first], false);
+}
+
+bool is_global_get(const Lam *t)
+{
+  return t->kind == Lam::Kind::Prim && t->prim.kind == LPrim::Kind::GetGlobal;
+}
+
+void Emitter::apply(const Lam *t, bool tail)
+{
+  const Lam *fn = t->args[0];
+  if (!tail) emit(PUSH_MARK);
+  push_args(t->args, 1);
+  if (is_global_get(fn)) {
+    Insn &insn = emit(tail ? PUSH_TAIL_CALL_GLOBAL : PUSH_CALL_GLOBAL);
+    global_operand(insn, fn->prim.global);
+    position(insn, t->loc);
+    return;
+  }
+  emit(PUSH);
+  expr(fn, false);
+  position(emit(tail ? TAIL_CALL : CALL), t->loc);
+}
+
+void Emitter::prim(const Lam *t, bool tail)
+{
+  const LPrim &p = t->prim;
+  size_t n = t->args.size();
+  if (p.kind == LPrim::Kind::MakeBlock && n > max_block_pushes)
+    throw std::logic_error("emit: a block of more fields than one MAKE_BLOCK may pop");
+  if (n > 0) push_args(t->args, 0);
+  switch (p.kind) {
+  case LPrim::Kind::Instr: emit(p.opcode, p.operand); break;
+  case LPrim::Kind::Field:
+    if (p.operand <= 3)
+      emit(GET_FIELD_0 + p.operand);
+    else
+      emit(GET_FIELD, p.operand);
+    break;
+  case LPrim::Kind::SetField:
+    if (p.operand <= 3)
+      emit(SET_FIELD_0 + p.operand);
+    else
+      emit(SET_FIELD, p.operand);
+    break;
+  case LPrim::Kind::MakeBlock: {
+    if (n == 0) {
+      if (!p.tag.exception && p.tag.tag <= 9) {
+        emit(CONST_ATOM_0 + p.tag.tag);
+      } else {
+        Insn &insn = emit(CONST_ATOM, p.tag.tag);
+        tag_operand(insn, p.tag);
+      }
+    } else if (n <= 4) {
+      Insn &insn = emit(MAKE_BLOCK_1 + (int)n - 1, p.tag.tag);
+      tag_operand(insn, p.tag);
+    } else {
+      Insn &insn = emit(MAKE_BLOCK, (int32_t)((n << 10) | (uint32_t)p.tag.tag));
+      tag_operand(insn, p.tag);
+    }
+    break;
+  }
+  case LPrim::Kind::CCall: {
+    Insn *insn;
+    if (n <= 5) {
+      insn = &emit(PRIM_CALL_1 + (int)(n == 0 ? 0 : n - 1));
+      if (!dead_) reloc(*insn, RelocKind::primitive, "", p.name, 0);
+    } else {
+      insn = &emit(PRIM_CALL_N, (int32_t)n);
+      if (!dead_) reloc(*insn, RelocKind::primitive, "", p.name, 0, 1);
+    }
+    position(*insn, t->loc);
+    break;
+  }
+  case LPrim::Kind::GetGlobal: global_operand(emit(GLOBAL_GET), p.global); break;
+  case LPrim::Kind::SetGlobal: global_operand(emit(GLOBAL_SET), p.global); break;
+  case LPrim::Kind::GlobalSlot: emit(GLOBAL_GET, p.operand); break;
+  case LPrim::Kind::ExceptionNames:
+    reloc(emit(GLOBAL_GET), RelocKind::exception_names, "", "", 0);
+    break;
+  case LPrim::Kind::Raise: position(emit(RAISE), t->loc); return;
+  case LPrim::Kind::Identity: break;
+  }
+  ret(tail);
+}
+
+// Jumps to `label` when cond's value is `when` (true: a block whose tag is
+// not 0), falls through otherwise.
+void Emitter::branch(const Lam *cond, int label, bool when)
+{
+  if (cond->kind == Lam::Kind::Const && cond->constant->kind == SConst::Kind::Atom) {
+    if ((cond->constant->tag != 0) == when) jump(JUMP, label);
+    return;
+  }
+  if (cond->kind == Lam::Kind::Prim && cond->prim.kind == LPrim::Kind::Instr) {
+    int op = cond->prim.opcode;
+    if (op == NOT) {
+      branch(cond->args[0], label, !when);
+      return;
+    }
+    int jump_op = compare_jump(op, when);
+    if (jump_op >= 0) {
+      expr(cond->args[1], false);
+      emit(PUSH);
+      expr(cond->args[0], false);
+      jump(jump_op, label);
+      return;
+    }
+  }
+  if (cond->kind == Lam::Kind::If) {
+    const Lam *a = cond->args[1], *b = cond->args[2];
+    auto is_atom = [](const Lam *l, int tag) {
+      return l->kind == Lam::Kind::Const && l->constant->kind == SConst::Kind::Atom &&
+             l->constant->tag == tag;
+    };
+    // c && a is if c then a else false; c || b is if c then true else b.
+    if (is_atom(b, 0)) {
+      if (!when) {
+        branch(cond->args[0], label, false);
+        branch(a, label, false);
+      } else {
+        int skip = new_label();
+        branch(cond->args[0], skip, false);
+        branch(a, label, true);
+        define(skip);
+      }
+      return;
+    }
+    if (is_atom(a, 1)) {
+      if (when) {
+        branch(cond->args[0], label, true);
+        branch(b, label, true);
+      } else {
+        int skip = new_label();
+        branch(cond->args[0], skip, true);
+        branch(b, label, false);
+        define(skip);
+      }
+      return;
+    }
+  }
+  expr(cond, false);
+  jump(when ? JUMP_IF_TRUE : JUMP_IF_FALSE, label);
+}
+
+void Emitter::switch_(const Lam *t, bool tail)
+{
+  size_t n = t->keys.size();
+  if (n == 0) {
+    expr(t->fallback, tail);
+    return;
+  }
+  if (t->on_tag) {
+    bool exceptions = false;
+    int lo = 255, hi = 0;
+    for (const TagRef &k : t->keys) {
+      exceptions |= k.exception;
+      lo = std::min(lo, k.tag);
+      hi = std::max(hi, k.tag);
+    }
+    if (exceptions || n <= 3 || hi - lo + 1 > 3 * (int)n || (!t->fallback && lo != 0)) {
+      tag_chain(t, tail);
+      return;
+    }
+    int end = new_label(), fallback = t->fallback ? new_label() : -1;
+    expr(t->args[0], false);
+    emit(TAG_OF);
+    bool direct = !t->fallback && lo == 0;
+    if (!direct) {
+      emit(PUSH);
+      load_int(lo);
+      emit(PUSH);
+      load_int(hi);
+      Insn &check = emit(RANGE_CHECK);
+      check.label = check.label2 = fallback;
+    }
+    std::vector<int> entries((size_t)(hi - (direct ? 0 : lo) + 1), fallback);
+    std::vector<int> case_labels;
+    for (size_t i = 0; i < n; i++) {
+      case_labels.push_back(new_label());
+      entries[(size_t)(t->keys[i].tag - (direct ? 0 : lo))] = case_labels.back();
+    }
+    Insn &table = emit(JUMP_TABLE, (int32_t)entries.size());
+    table.table = (int)tables_.size();
+    tables_.push_back(entries);
+    for (size_t i = 0; i < n; i++) {
+      define(case_labels[i]);
+      case_body(t->cases[i], end, tail);
+    }
+    if (t->fallback) {
+      define(fallback);
+      expr(t->fallback, tail);
+    }
+    define(end);
+    if (tail) dead_ = true;
+    return;
+  }
+  // An integer switch: a table when the keys are dense, else a search.
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; i++) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return t->keys[a].tag < t->keys[b].tag; });
+  int32_t lo = t->keys[order.front()].tag, hi = t->keys[order.back()].tag;
+  int end = new_label(), fallback = new_label();
+  int64_t span = (int64_t)hi - lo + 1;
+  if (n >= 4 && span <= 255 && span <= 3 * (int64_t)n) {
+    expr(t->args[0], false);
+    emit(PUSH);
+    load_int(lo);
+    emit(PUSH);
+    load_int(hi);
+    Insn &check = emit(RANGE_CHECK);
+    check.label = check.label2 = fallback;
+    std::vector<int> entries((size_t)span, fallback);
+    std::vector<int> case_labels(n);
+    for (size_t i = 0; i < n; i++) {
+      case_labels[i] = new_label();
+      entries[(size_t)(t->keys[i].tag - lo)] = case_labels[i];
+    }
+    Insn &table = emit(JUMP_TABLE, (int32_t)span);
+    table.table = (int)tables_.size();
+    tables_.push_back(entries);
+    for (size_t i = 0; i < n; i++) {
+      define(case_labels[i]);
+      case_body(t->cases[i], end, tail);
+    }
+  } else {
+    int_cases(t, order, 0, n, fallback, end, tail);
+  }
+  define(fallback);
+  if (t->fallback)
+    expr(t->fallback, tail);
+  else
+    throw std::logic_error("emit: an integer switch without a fallback");
+  define(end);
+  if (tail) dead_ = true;
+}
+
+// Keys order[lo..hi) of an integer switch: equality tests for a few,
+// otherwise halves split by an order test.
+void Emitter::int_cases(const Lam *t, std::vector<size_t> &order, size_t lo, size_t hi,
+                        int fallback, int end, bool tail)
+{
+  if (hi - lo <= 4) {
+    for (size_t k = lo; k < hi; k++) {
+      size_t i = order[k];
+      int next = new_label();
+      load_int(t->keys[i].tag);
+      emit(PUSH);
+      expr(t->args[0], false);
+      jump(JUMP_IF_NE, next);
+      case_body(t->cases[i], end, tail);
+      define(next);
+    }
+    jump(JUMP, fallback);
+    return;
+  }
+  size_t mid = lo + (hi - lo) / 2;
+  int upper = new_label();
+  load_int(t->keys[order[mid]].tag);
+  emit(PUSH);
+  expr(t->args[0], false);
+  jump(JUMP_IF_GE, upper);
+  int_cases(t, order, lo, mid, fallback, end, tail);
+  define(upper);
+  int_cases(t, order, mid, hi, fallback, end, tail);
+}
+
+// A switch on tags as a chain of tag tests (the scrutinee stays in the
+// accumulator across them). Without a fallback the last key needs no test.
+void Emitter::tag_chain(const Lam *t, bool tail)
+{
+  int end = new_label();
+  expr(t->args[0], false);
+  size_t n = t->keys.size();
+  for (size_t i = 0; i < n; i++) {
+    bool last = i + 1 == n;
+    if (last && !t->fallback) {
+      expr(t->cases[i], tail);
+      break;
+    }
+    int next = new_label();
+    Insn &test = emit(JUMP_IF_NOT_TAG, t->keys[i].tag);
+    test.label = next;
+    tag_operand(test, t->keys[i]);
+    case_body(t->cases[i], end, tail);
+    define(next);
+    if (last) expr(t->fallback, tail);
+  }
+  define(end);
+  if (tail) dead_ = true;
+}
+
+void Emitter::let_rec(const Lam *t, bool tail)
+{
+  size_t n = t->params.size();
+  const Lam *body = t->args.back();
+  if (n == 1 && t->args[0]->kind == Lam::Kind::Function) {
+    // The closure sees itself as its environment's variable 0.
+    locals_.push_back(t->params[0]);
+    closure(t->args[0], BIND_REC_CLOSURE);
+  } else {
+    // Placeholders first, so that every value can capture every other;
+    // each is then filled in place with the block its value makes.
+    for (size_t i = 0; i < n; i++) {
+      const Lam *v = t->args[i];
+      size_t size = v->kind == Lam::Kind::Function ? 2 : v->args.size();
+      emit(MAKE_DUMMY, (int32_t)size);
+      bind(t->params[i]);
+    }
+    for (size_t i = 0; i < n; i++) {
+      expr(t->args[i], false);
+      emit(PUSH);
+      get_local(local_index(t->params[i], t->loc));
+      emit(FILL_DUMMY);
+    }
+  }
+  expr(body, tail);
+  locals_.resize(locals_.size() - n);
+  if (!tail) unbind(n);
+}
+
+// The loop variable is local 0 and the bound local 1. Each iteration binds
+// the variable afresh, so a closure made in the body keeps that
+// iteration's value. The test for the last value comes before the step, so
+// a loop up to max_int ends.
+void Emitter::for_loop(const Lam *t, bool tail)
+{
+  LVar &bound = temporaries_.emplace_back();
+  bound.name = "bound";
+  expr(t->args[0], false);
+  emit(PUSH);
+  expr(t->args[1], false);
+  bind(&bound);
+  emit(POP);
+  bind(t->var);
+  int top = new_label(), end = new_label();
+  emit(GET_LOCAL_1);
+  emit(PUSH);
+  emit(GET_LOCAL_0);
+  jump(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
+  define(top);
+  expr(t->args[2], false);
+  emit(GET_LOCAL_1);
+  emit(PUSH);
+  emit(GET_LOCAL_0);
+  jump(JUMP_IF_EQ, end);
+  emit(GET_LOCAL_0);
+  emit(t->downto ? DEC_INT : INC_INT);
+  emit(UNBIND_LOCAL);
+  emit(BIND_LOCAL);
+  emit(POLL);
+  jump(JUMP, top);
+  define(end);
+  locals_.resize(locals_.size() - 2);
+  unbind(2);
+  emit(CONST_ATOM_0);
+  ret(tail);
+}
+
+void Emitter::closure(const Lam *fn, int label_op)
+{
+  int label = new_label();
+  jump(label_op, label);
+  queue_->push_back({fn, label, locals_});
+}
+
+void Emitter::function_body(const PendingFunction &f)
+{
+  std::vector<LVar *> saved = std::move(locals_);
+  locals_ = f.env;
+  define(f.label);
+  const std::vector<LVar *> &params = f.fn->params;
+  locals_.push_back(params[0]);
+  for (size_t i = 1; i < params.size(); i++) {
+    emit(TAKE_ARG);
+    locals_.push_back(params[i]);
+  }
+  std::vector<PendingFunction> inner;
+  std::vector<PendingFunction> *outer = queue_;
+  queue_ = &inner;
+  expr(f.fn->args[0], true);
+  flush_functions(inner);
+  queue_ = outer;
+  locals_ = std::move(saved);
+}
+
+void Emitter::flush_functions(std::vector<PendingFunction> &queue)
+{
+  for (size_t i = 0; i < queue.size(); i++) function_body(queue[i]);
+  queue.clear();
+}
+
+// ---- layout ----
+
+std::vector<uint32_t> Emitter::layout()
+{
+  std::vector<uint32_t> addr(code_.size() + 1);
+  uint32_t pc = 0;
+  for (size_t i = 0; i < code_.size(); i++) {
+    addr[i] = pc;
+    const Insn &insn = code_[i];
+    unsigned entries = insn.table >= 0 ? (unsigned)tables_[(size_t)insn.table].size() : 0;
+    pc += 1 + operand_bytes(opcode_operands(insn.op), entries);
+  }
+  addr[code_.size()] = pc;
+  return addr;
+}
+
+// Sends every reference that its 16 bits cannot hold through an island (a
+// JUMP to the target) nearer to it. Returns whether it changed the code;
+// the caller lays it out again, until nothing is out of reach.
+bool Emitter::relax(const std::vector<uint32_t> &addr)
+{
+  struct Far {
+    size_t insn;
+    int *label;
+    int64_t field;
+  };
+  std::vector<Far> far;
+  auto check = [&](size_t i, int *label, int64_t field, int64_t base) {
+    int64_t target = addr[(size_t)label_at_[(size_t)*label]];
+    int64_t d = target - base;
+    if (d < -32768 || d > 32767) far.push_back({i, label, field});
+  };
+  for (size_t i = 0; i < code_.size(); i++) {
+    Insn &insn = code_[i];
+    int64_t operands = addr[i] + 1;
+    switch (opcode_operands(insn.op)) {
+    case Opnd_OFS: check(i, &insn.label, operands, operands); break;
+    case Opnd_U8_OFS: check(i, &insn.label, operands + 1, operands + 1); break;
+    case Opnd_OFS_OFS:
+      check(i, &insn.label, operands, operands);
+      check(i, &insn.label2, operands + 2, operands + 2);
+      break;
+    case Opnd_TABLE:
+      for (int &entry : tables_[(size_t)insn.table]) check(i, &entry, operands + 1, operands + 1);
+      break;
+    default: break;
+    }
+  }
+  if (far.empty()) return false;
+
+  // Insertion points: before instruction k, where no code falls through
+  // (the previous instruction is a barrier), or any k with a skipping JUMP.
+  std::vector<size_t> barriers;
+  for (size_t k = 1; k <= code_.size(); k++)
+    if (is_barrier(code_[k - 1].op)) barriers.push_back(k);
+  struct Island {
+    size_t before;
+    int target;
+    int label;
+  };
+  std::vector<Island> islands;
+  auto reachable = [&](int64_t field, size_t k) {
+    int64_t d = (int64_t)addr[k] - field;
+    return d >= -island_reach && d <= island_reach;
+  };
+  // Each hop must make progress, or a chain would grow without end.
+  auto far_enough = [&](int64_t field, size_t k) {
+    int64_t d = (int64_t)addr[k] - field;
+    return d <= -island_reach / 2 || d >= island_reach / 2;
+  };
+  for (Far &f : far) {
+    int target = *f.label;
+    int64_t target_addr = addr[(size_t)label_at_[(size_t)target]];
+    bool forward = target_addr > f.field;
+    // An island already planned for this target within reach.
+    const Island *reuse = nullptr;
+    for (const Island &is : islands)
+      if (is.target == target && reachable(f.field, is.before) &&
+          (forward ? (int64_t)addr[is.before] > f.field : (int64_t)addr[is.before] < f.field))
+        reuse = &is;
+    if (reuse) {
+      *f.label = reuse->label;
+      continue;
+    }
+    size_t chosen = SIZE_MAX;
+    if (forward) {
+      auto it = std::upper_bound(barriers.begin(), barriers.end(), f.insn);
+      for (; it != barriers.end() && reachable(f.field, *it); ++it) chosen = *it;
+      if (chosen != SIZE_MAX && !far_enough(f.field, chosen)) chosen = SIZE_MAX;
+      if (chosen == SIZE_MAX) {
+        size_t k = f.insn + 1;
+        while (k < code_.size() && reachable(f.field, k + 1)) k++;
+        chosen = k;
+      }
+    } else {
+      for (size_t k : barriers) {
+        if (k > f.insn) break;
+        if (reachable(f.field, k) && (int64_t)addr[k] > target_addr) {
+          if (far_enough(f.field, k)) chosen = k;
+          break;
+        }
+      }
+      if (chosen == SIZE_MAX) {
+        size_t k = f.insn;
+        while (k > 0 && reachable(f.field, k - 1)) k--;
+        chosen = k;
+      }
+    }
+    Island is{chosen, target, new_label()};
+    islands.push_back(is);
+    *f.label = is.label;
+  }
+  // Rebuild the code with the islands in place; labels keep their
+  // instructions. Islands where code would fall into them go behind a JUMP
+  // that skips them.
+  std::stable_sort(islands.begin(), islands.end(),
+                   [](const Island &a, const Island &b) { return a.before < b.before; });
+  std::vector<Insn> code;
+  std::vector<int> new_index(code_.size() + 1);
+  size_t next = 0;
+  for (size_t k = 0; k <= code_.size(); k++) {
+    if (next < islands.size() && islands[next].before == k) {
+      int skip = -1;
+      if (k == 0 || !is_barrier(code_[k - 1].op)) {
+        skip = new_label();
+        Insn over;
+        over.op = JUMP;
+        over.label = skip;
+        code.push_back(over);
+      }
+      for (; next < islands.size() && islands[next].before == k; next++) {
+        label_at_[(size_t)islands[next].label] = -2 - (int)code.size(); // placed below
+        Insn hop;
+        hop.op = JUMP;
+        hop.label = islands[next].target;
+        code.push_back(hop);
+      }
+      if (skip >= 0) label_at_[(size_t)skip] = -2 - (int)code.size();
+    }
+    new_index[k] = (int)code.size();
+    if (k < code_.size()) code.push_back(code_[k]);
+  }
+  // Labels of the old code move with their instructions; those of the
+  // islands (encoded as -2 - index above) are already new indices.
+  for (int &at : label_at_) {
+    if (at >= 0)
+      at = new_index[(size_t)at];
+    else if (at <= -2)
+      at = -2 - at;
+  }
+  code_ = std::move(code);
+  return true;
+}
+
+void put16(std::vector<uint8_t> &b, int32_t v)
+{
+  b.push_back((uint8_t)(v & 0xFF));
+  b.push_back((uint8_t)((v >> 8) & 0xFF));
+}
+
+void Emitter::encode(const std::vector<uint32_t> &addr)
+{
+  std::vector<uint8_t> &b = out_.code;
+  b.reserve(addr.back());
+  auto offset = [&](int label, int64_t base) {
+    return (int32_t)((int64_t)addr[(size_t)label_at_[(size_t)label]] - base);
+  };
+  for (size_t i = 0; i < code_.size(); i++) {
+    const Insn &insn = code_[i];
+    uint32_t operands = addr[i] + 1;
+    b.push_back(insn.op);
+    switch (opcode_operands(insn.op)) {
+    case Opnd_NONE: break;
+    case Opnd_U8: b.push_back((uint8_t)insn.arg); break;
+    case Opnd_S16:
+    case Opnd_U16:
+    case Opnd_PRIM: put16(b, insn.arg); break;
+    case Opnd_OFS: put16(b, offset(insn.label, operands)); break;
+    case Opnd_OFS_OFS:
+      put16(b, offset(insn.label, operands));
+      put16(b, offset(insn.label2, operands + 2));
+      break;
+    case Opnd_U8_OFS:
+      b.push_back((uint8_t)insn.arg);
+      put16(b, offset(insn.label, operands + 1));
+      break;
+    case Opnd_U8_PRIM:
+      b.push_back((uint8_t)insn.arg);
+      put16(b, insn.prim);
+      break;
+    case Opnd_U32:
+      for (int s = 0; s < 32; s += 8) b.push_back((uint8_t)((uint32_t)insn.arg >> s));
+      break;
+    case Opnd_TABLE: {
+      const std::vector<int> &entries = tables_[(size_t)insn.table];
+      b.push_back((uint8_t)entries.size());
+      for (int entry : entries) put16(b, offset(entry, operands + 1));
+      break;
+    }
+    }
+    if (insn.reloc >= 0) {
+      Relocation r = relocs_[(size_t)insn.reloc].reloc;
+      r.offset += operands;
+      out_.relocations.push_back(std::move(r));
+    }
+    if (insn.position >= 0) {
+      const Location &loc = positions_[(size_t)insn.position];
+      int line, column;
+      loc.file->position(loc.start, line, column);
+      out_.positions.push_back({addr[i], (uint32_t)line, (uint32_t)column});
+    }
+  }
+}
+
+ObjectUnit Emitter::run()
+{
+  out_.module = unit_.module;
+  out_.source_file = unit_.source_file;
+  out_.exceptions = unit_.exceptions;
+  for (const std::string &name : unit_.slot_names) out_.slots.push_back({name, std::nullopt});
+  for (const Lam *phrase : unit_.phrases) {
+    std::vector<PendingFunction> queue;
+    queue_ = &queue;
+    expr(phrase, false);
+    if (!queue.empty()) {
+      int after = new_label();
+      jump(JUMP, after);
+      flush_functions(queue);
+      define(after);
+    }
+    queue_ = nullptr;
+  }
+  std::vector<uint32_t> addr = layout();
+  while (relax(addr)) addr = layout();
+  encode(addr);
+  for (const Relocation &r : out_.relocations) {
+    if ((r.kind != RelocKind::global && r.kind != RelocKind::exception_tag) ||
+        r.module == unit_.module)
+      continue;
+    bool known = false;
+    for (const Dependency &d : out_.dependencies) known |= d.module == r.module;
+    if (!known) out_.dependencies.push_back({r.module, 0});
+  }
+  return std::move(out_);
+}
+
+} // namespace
+
+ObjectUnit emit_unit(const LUnit &unit, const EmitOptions &options)
+{
+  Emitter emitter(unit, options);
+  return emitter.run();
+}
+
+void write_object(const Unit &unit, const Signature *interface, const EmitOptions &options,
+                  const std::string &path)
+{
+  TranslateOptions translate;
+  if (interface)
+    for (const Signature::Item &item : interface->items)
+      if (item.kind == Signature::Item::Kind::Exception)
+        translate.interface_exceptions.push_back(item.exception->name);
+  Arena arena;
+  LamBuilder builder(arena);
+  ObjectFile object;
+  object.units.push_back(emit_unit(translate_unit(builder, unit, translate), options));
+  std::string message;
+  if (!write_object_file(path, object, message)) {
+    // The message names the file already.
+    std::string prefix = path + ": ";
+    file_error(path, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
+                                                                    : message);
+  }
+}
+
+} // namespace vesk

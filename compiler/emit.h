@@ -1,0 +1,42 @@
+// Emission: an intermediate unit (lambda.h) becomes the code of an object
+// unit (object_file.h): bytes, relocations, slots and constants.
+//
+// The code is first built as a list of instructions over symbolic labels;
+// layout then gives each its address and, where a jump or a closure's offset
+// cannot reach its target in 16 bits, sends it through a chain of JUMPs
+// placed where no code falls through (after an unconditional transfer), or
+// behind a JUMP that skips them, so that a module of any size compiles.
+//
+// Locals follow the machine's numbering: local 0 is the most recent binding,
+// and a function's body sees its parameters, then every local in scope where
+// its closure was made (the closure holds that whole environment). A
+// function's body is placed after the code of the function that makes it;
+// the bodies made by a top-level phrase follow that phrase, jumped over.
+#ifndef VESK_COMPILER_EMIT_H
+#define VESK_COMPILER_EMIT_H
+
+#include "lambda.h"
+#include "object_file.h"
+
+namespace vesk {
+
+struct EmitOptions {
+  bool debug = false; // record source positions (-g)
+};
+
+// The object unit of `unit`. Throws CompileError (after printing it) when a
+// limit of the machine is exceeded (more than 256 locals in scope).
+ObjectUnit emit_unit(const LUnit &unit, const EmitOptions &options);
+
+struct Signature;
+
+// Code generation for a typed implementation, from translation to the
+// object file at `path` (written whole or not at all). `interface` is the
+// unit's compiled interface, when it has one: the exceptions it declares
+// are the unit's. Throws CompileError after printing the problem.
+void write_object(const Unit &unit, const Signature *interface, const EmitOptions &options,
+                  const std::string &path);
+
+} // namespace vesk
+
+#endif
