@@ -64,7 +64,8 @@ def build(a, base, tmp):
     failed = step([a.veskcomp, "-stdlib", a.stdlib] + sources, tmp, "veskcomp")
     if failed:
         return failed
-    return step([a.vesklink, "-stdlib", a.stdlib, "-exec", "prog"] + objects, tmp, "vesklink")
+    return step([a.vesklink, "-stdlib", a.stdlib, "-exec", "prog", "stdlib.zo"] + objects, tmp,
+                "vesklink")
 
 
 def main():
