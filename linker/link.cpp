@@ -88,12 +88,13 @@ private:
         if (fresh)
           continue;
         Candidate &old = it->second;
-        if (old.library && !c.library) {
-          old = c; // the program's own module replaces the library's
-        } else if (old.library == c.library) {
+        if (old.library == c.library)
           return fail(*c.file + ": module " + unit.module + " is defined twice (also in " +
                       *old.file + ")");
-        }
+        // The program's own module replaces the library's.
+        replaced_[unit.module] = old.library ? old.file : c.file;
+        if (old.library)
+          old = c;
       }
     }
     return true;
@@ -153,10 +154,18 @@ private:
       pending_.pop_back();
       const Candidate &c = candidates_.at(module);
       std::vector<std::string> &deps = needs_[module] = needs(*c.unit);
-      for (const std::string &dep : deps)
+      for (const std::string &dep : deps) {
         if (!choose(dep, *c.file + ": module " + module + " refers to module " + dep +
                              ", which is not linked"))
           return false;
+        // A library module was compiled against the library's own modules:
+        // the program's module of the same name would give it other values.
+        auto replaced = replaced_.find(dep);
+        if (c.library && replaced != replaced_.end())
+          return fail(*candidates_.at(dep).file + ": module " + dep + " replaces the module of " +
+                      *replaced->second + ", which module " + module + " of " + *c.file +
+                      " needs: give the program's module another name");
+      }
     }
     return true;
   }
@@ -562,6 +571,7 @@ private:
 
   std::unordered_map<std::string, Candidate> candidates_; // module -> the unit that defines it
   std::unordered_map<std::string, std::vector<std::string>> needs_; // of the chosen modules
+  std::unordered_map<std::string, const std::string *> replaced_; // module -> the library file
   std::unordered_set<std::string> chosen_;
   std::vector<std::string> pending_;                // chosen, their needs not yet looked at
   std::vector<Candidate> order_;                   // the chosen units in link order

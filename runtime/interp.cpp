@@ -15,6 +15,7 @@
 #include "checked.h"
 #include "compare.h"
 #include "debugger.h"
+#include "divide.h"
 #include "major_gc.h"
 #include "minor_gc.h"
 #include "opcodes.h"
@@ -301,13 +302,17 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     }                                                                        \
   } while (0)
 
-  /* Entry to a function: the stack check, then the poll point. */
-#define Check_stacks()                                                       \
+  /* Entry to a function: the stack check, which is also the poll point
+   * (ret_stack_limit, stacks.h), the usual case two compares. */
+#define Check_stacks_and_poll()                                              \
   do {                                                                       \
-    if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {            \
-      Setup_for_gc();                                                        \
-      realloc_stacks();                                                      \
-      Restore_after_stack_growth();                                          \
+    if (__builtin_expect(asp < arg_stack_threshold || rsp < ret_stack_limit, 0)) { \
+      if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {          \
+        Setup_for_gc();                                                      \
+        realloc_stacks();                                                    \
+        Restore_after_stack_growth();                                        \
+      }                                                                      \
+      Poll();                                                                \
     }                                                                        \
   } while (0)
 #define Poll()                                                               \
@@ -469,45 +474,52 @@ lbl_MAKE_CLOSURE: {
   pc += 2;
   Next;
 }
-  /* Entering a closure with its first argument, the top of the argument
-   * stack, as the only cached local; then the stack check and the poll. */
-#define Enter_closure()                                                      \
+  /* Entering a closure with its first argument as the only cached local;
+   * then the stack check and the poll. */
+#define Enter_closure(argument)                                              \
   do {                                                                       \
     Check(Is_closure_value(acc), "the accumulator is not a closure", acc);   \
-    Check_args(1);                                                           \
     Check_ret_push(1);                                                       \
-    *--rsp = *asp++;                                                         \
+    *--rsp = (argument);                                                     \
     cached = 1;                                                              \
     pc = Code_ptr(Code_val(acc));                                            \
     Check_code(pc, "the closure's code address lies in no loaded code");    \
     env = Env_val(acc);                                                      \
-    Check_stacks();                                                          \
-    Poll();                                                                  \
+    Check_stacks_and_poll();                                                 \
     Next;                                                                    \
   } while (0)
-  /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: push acc, take the global. */
-#define Push_and_take_global()                                               \
+  /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: acc, which the plain
+   * instructions would push and pop, goes straight into the callee's frame
+   * as its argument; the global is the function. */
+#define Take_global(argument)                                                \
   do {                                                                       \
-    Check_push(1);                                                           \
     Check_global(read_u16(pc));                                              \
-    *--asp = acc, acc = Field(global_data, read_u16(pc)), pc += 2;           \
+    argument = acc, acc = Field(global_data, read_u16(pc)), pc += 2;         \
   } while (0)
-lbl_PUSH_CALL_GLOBAL:
-  Push_and_take_global();
-  goto call;
-lbl_CALL:
-call:
+lbl_PUSH_CALL_GLOBAL: {
+  value argument;
+  Take_global(argument);
   Check_ret_push(3);
   Push_return_frame(pc);
-  Enter_closure();
-lbl_PUSH_TAIL_CALL_GLOBAL:
-  Push_and_take_global();
-  goto tail_call;
+  Enter_closure(argument);
+}
+lbl_CALL:
+  Check_ret_push(3);
+  Push_return_frame(pc);
+  Check_args(1);
+  Enter_closure(*asp++);
+lbl_PUSH_TAIL_CALL_GLOBAL: {
+  value argument;
+  Take_global(argument);
+  rsp += cached;
+  Enter_closure(argument);
+}
 lbl_TAIL_CALL:
 tail_call:
   rsp += cached;
-  Enter_closure();
-#undef Push_and_take_global
+  Check_args(1);
+  Enter_closure(*asp++);
+#undef Take_global
 #undef Enter_closure
 lbl_RETURN:
   Check_args(1);
@@ -516,8 +528,7 @@ lbl_RETURN:
   rsp += cached;
   asp++;
   Pop_return_frame();
-  Poll();
-  Next;
+  Next; /* no poll: the next function entry polls */
   /* TAKE_ARG's usual case: the next argument becomes local 0. */
 #define Take_arg() (*--rsp = *asp++, cached++)
 lbl_TAKE_ARG:
@@ -577,9 +588,10 @@ lbl_PUSH_HANDLER: {
   Trap_asp(rsp) = Stack_word(asp);
   Trap_link(rsp) = Stack_word(tp);
   tp = rsp;
-  /* The protected code works on a copy of the cache. */
+  /* The protected code works on a copy of the cache: a few words, copied
+   * in place rather than through a library call. */
   rsp -= c;
-  memcpy(rsp, rsp + c + Trap_frame_size, c * sizeof(value));
+  for (uint32_t i = 0; i < c; i++) rsp[i] = rsp[i + c + Trap_frame_size];
   *--asp = 0;
   pc += 2;
   Next;
@@ -1065,28 +1077,35 @@ lbl_MOD_INT_PUSH: {
   pc += 1;
   Next;
 }
-  /* CONST_U8 k, PUSH, GET_LOCAL_n and the arithmetic instruction: local n
-   * op k, k going through no stack; pc skips k, the two opcodes between and
-   * the fourth opcode. */
-#define Constant_operation(n, name, operation)                               \
-  lbl_CONST_U8_PUSH_GET_LOCAL_##n##_##name : acc = Local((uint32_t)n);       \
+  /* CONST_U8 k, PUSH, a short GET_LOCAL and the arithmetic instruction:
+   * the local op k, k going through no stack; pc skips k, the two opcodes
+   * between and the fourth opcode. A division by the integer k (the word
+   * 2k+1, 1 <= k <= 127) is a multiplication (divide.h); a divisor word
+   * that is even or zero takes the instruction's own way. */
+#define Constant_operation(name, operation)                                  \
+  lbl_CONST_U8_PUSH_LOCAL_##name : acc = Local(fused_local_at(pc + 2));      \
   acc = operation(pc[0]);                                                    \
   pc += 4;                                                                   \
   Next;
-#define Constant_division(n, name, operation)                                \
-  lbl_CONST_U8_PUSH_GET_LOCAL_##n##_##name : {                               \
-    Take_divisor(divisor, pc[0]);                                            \
-    acc = Local((uint32_t)n);                                                \
-    acc = operation(divisor);                                                \
+#define Constant_division(name, quotient_word, operation)                    \
+  lbl_CONST_U8_PUSH_LOCAL_##name : {                                         \
+    uint32_t word = pc[0];                                                   \
+    acc = Local(fused_local_at(pc + 2));                                     \
+    if (__builtin_expect((word & 1) && word > 1, 1)) {                       \
+      int32_t n = (int32_t)(acc - 1);                                        \
+      int32_t q = divide_by_twice(n, word >> 1);                             \
+      acc = (quotient_word);                                                 \
+    } else {                                                                 \
+      Take_divisor(divisor, word);                                           \
+      acc = operation(divisor);                                              \
+    }                                                                        \
     pc += 4;                                                                 \
     Next;                                                                    \
   }
-#define Constant_arithmetic(FUSED_QUAD, n)                                   \
-  Constant_operation(n, ADD_INT, Add_words) Constant_operation(n, SUB_INT, Sub_words) \
-  Constant_operation(n, MUL_INT, Mul_words) Constant_division(n, DIV_INT, Div_words)  \
-  Constant_division(n, MOD_INT, Mod_words)
-  Constant_arithmetic(_, 0) Constant_arithmetic(_, 1) Constant_arithmetic(_, 2)
-#undef Constant_arithmetic
+  Constant_operation(ADD_INT, Add_words) Constant_operation(SUB_INT, Sub_words)
+  Constant_operation(MUL_INT, Mul_words)
+  Constant_division(DIV_INT, 2 * (value)q + 1, Div_words)
+  Constant_division(MOD_INT, (value)(n - q * (int32_t)(word - 1)) + 1, Mod_words)
 #undef Constant_division
 #undef Constant_operation
 #undef Mod_words
@@ -1310,22 +1329,64 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)       \
   Local_then(n, DIV_INT) Local_then(n, MOD_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
-  Load_jumps(GET_LOCAL_2, Local(2u), 1) Load_jumps(GET_LOCAL_3, Local(3u), 1)
+  Load_jumps(GET_LOCAL_2, Local(2u), 1)
   Load_jumps(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
   Local_then(0, MAKE_BLOCK_1) Local_then(1, MAKE_BLOCK_1)
   Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
-  /* Local a pushed, local b loaded: pc skips PUSH and the second load. */
-#define Local_push_local(FUSED_TRIPLE, a, b)                                 \
+  /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
+   * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
+   * load. */
+#define Local_push_local(a)                                                  \
+  lbl_GET_LOCAL_##a##_PUSH_LOCAL : *--asp = Local((uint32_t)a);              \
+  acc = Local(fused_local_at(pc + 1));                                       \
+  pc += 2;                                                                   \
+  Next;
+  Local_push_local(0) Local_push_local(1) Local_push_local(2) Local_push_local(3)
+#define Locals_pushed(a, b)                                                  \
   lbl_GET_LOCAL_##a##_PUSH_GET_LOCAL_##b : *--asp = Local((uint32_t)a);      \
   acc = Local((uint32_t)b);                                                  \
   pc += 2;                                                                   \
   Next;
-  Local_push_local(_, 0, 1) Local_push_local(_, 0, 2) Local_push_local(_, 0, 3)
-  Local_push_local(_, 1, 0) Local_push_local(_, 1, 2) Local_push_local(_, 1, 3)
-  Local_push_local(_, 2, 0) Local_push_local(_, 2, 1) Local_push_local(_, 2, 3)
-  Local_push_local(_, 3, 0) Local_push_local(_, 3, 1) Local_push_local(_, 3, 2)
+  Locals_pushed(0, 1) Locals_pushed(0, 2) Locals_pushed(1, 0) Locals_pushed(1, 2)
+  Locals_pushed(2, 0) Locals_pushed(2, 1)
+#undef Locals_pushed
 #undef Local_push_local
+  /* A local compared with a small constant (CONST_U8 k, PUSH, a short
+   * GET_LOCAL), then a conditional jump, one handler for each jump: acc
+   * takes the local as the plain instructions would leave it; pc skips k,
+   * the opcodes of PUSH, the load and the jump. */
+#define Constant_compare_jump(cc, op)                                        \
+  lbl_CONST_U8_PUSH_LOCAL_JUMP_IF_##cc : acc = Local(fused_local_at(pc + 2)); \
+  pc += 4;                                                                   \
+  if ((int32_t)acc op (int32_t)pc[-4]) pc += read_s16(pc);                   \
+  else pc += 2;                                                              \
+  Next;
+  Constant_compare_jump(EQ, ==) Constant_compare_jump(NE, !=) Constant_compare_jump(LT, <)
+  Constant_compare_jump(GT, >) Constant_compare_jump(LE, <=) Constant_compare_jump(GE, >=)
+#undef Constant_compare_jump
+  /* PUSH, PUSH_MARK and a short GET_LOCAL: pc skips the mark and the
+   * load. */
+lbl_PUSH_PUSH_MARK_LOCAL:
+  asp -= 2;
+  asp[1] = acc;
+  asp[0] = 0;
+  acc = Local(fused_local_at(pc + 1));
+  pc += 2;
+  Next;
+  /* PUSH, GLOBAL_GET g, TAIL_CALL (after INC_INT or DEC_INT): the work of
+   * PUSH_TAIL_CALL_GLOBAL g, whose handler reads g at pc. */
+lbl_PUSH_GLOBAL_GET_TAIL_CALL:
+  pc += 1;
+  goto lbl_PUSH_TAIL_CALL_GLOBAL;
+lbl_INC_INT_PUSH_GLOBAL_GET_TAIL_CALL:
+  acc += 2;
+  pc += 2;
+  goto lbl_PUSH_TAIL_CALL_GLOBAL;
+lbl_DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL:
+  acc -= 2;
+  pc += 2;
+  goto lbl_PUSH_TAIL_CALL_GLOBAL;
   /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
@@ -1354,7 +1415,7 @@ lbl_bad_opcode:
    * handler runs as a one-argument function applied to the signal number,
    * returning through return_from_interrupt to the interrupted code. */
 poll:
-  something_to_do = 0;
+  clear_poll_request();
   if (force_major_slice) {
     force_major_slice = 0;
     Setup_for_gc();

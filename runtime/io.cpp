@@ -3,6 +3,8 @@
 #include "vesk/io.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -31,6 +33,8 @@ static struct channel *open_channel(value vchannel)
   return channel;
 }
 
+static struct channel *open_channels;  /* the list of open records */
+
 /* Raises out of memory. */
 struct channel *open_descr(int descriptor)
 {
@@ -40,6 +44,9 @@ struct channel *open_descr(int descriptor)
   channel->file_pos = 0;
   channel->buffer = channel->cursor = channel->limit = buffer;
   channel->buffer_end = buffer + Channel_buffer_size;
+  channel->output = 0;
+  channel->next_open = open_channels;
+  open_channels = channel;
   return channel;
 }
 
@@ -47,6 +54,11 @@ struct channel *open_descr(int descriptor)
  * and its result ignored. */
 static void close_channel(struct channel *channel)
 {
+  for (struct channel **link = &open_channels; *link != nullptr; link = &(*link)->next_open)
+    if (*link == channel) {
+      *link = channel->next_open;
+      break;
+    }
   close(channel->descriptor);
   stat_free(channel->buffer);
   channel->buffer = channel->cursor = channel->limit = channel->buffer_end = nullptr;
@@ -99,6 +111,30 @@ void channel_flush(struct channel *channel)
   }
 }
 
+void flush_open_outputs(void)
+{
+  /* Blocked for good: the process is on its way out, and a SIGPIPE made
+   * pending here must not end it before its exit status is set. */
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+  for (struct channel *c = open_channels; c != nullptr; c = c->next_open) {
+    if (!c->output) continue;
+    int flags = fcntl(c->descriptor, F_GETFL);
+    if (flags < 0) continue;
+    if (!(flags & O_NONBLOCK)) fcntl(c->descriptor, F_SETFL, flags | O_NONBLOCK);
+    for (unsigned char *p = c->buffer; p < c->limit;) {
+      ssize_t n = write(c->descriptor, p, (size_t)(c->limit - p));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  /* full (EAGAIN), broken (EPIPE), or another failure */
+      p += n;
+    }
+    c->cursor = c->limit = c->buffer;
+    if (!(flags & O_NONBLOCK)) fcntl(c->descriptor, F_SETFL, flags);
+  }
+}
+
 void putword(struct channel *channel, uint32_t word)
 {
   put_byte(channel, (unsigned char)(word >> 24));
@@ -123,6 +159,7 @@ static void buffer_bytes(struct channel *channel, const char *p, size_t len)
 void putblock(struct channel *channel, const void *p, size_t len)
 {
   check_open(channel);
+  channel->output = 1;
   const char *bytes = (const char *)p;
   size_t free = (size_t)(channel->buffer_end - channel->cursor);
   if (channel->cursor == channel->buffer && len >= free) {

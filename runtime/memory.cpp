@@ -9,6 +9,7 @@
 #include "major_alloc.h"
 #include "major_gc.h"
 #include "minor_gc.h"
+#include "stacks.h"
 #include "vesk/fail.h"
 #include "vesk/misc.h"
 
@@ -19,7 +20,7 @@ value global_data = Val_int(0);
 void urge_major_slice(void)
 {
   force_major_slice = 1;
-  something_to_do = 1;
+  request_poll();
 }
 
 value *allocate_from_new_chunk(mlsize_t size)

@@ -15,10 +15,17 @@ static size_t instruction_length(const unsigned char *p)
   return 1 + operand_bytes(kind, kind == Opnd_TABLE ? p[1] : 0);
 }
 
+/* Whether an opcode is the pattern's instruction, or one of its class. */
+static bool matches(int pattern, int op)
+{
+  if (pattern == Any_local) return op >= GET_LOCAL_0 && op <= GET_LOCAL_5;
+  return op == pattern;
+}
+
 static int fused_opcode(int first, int second)
 {
 #define Match(name, a, b) \
-  if (first == a && second == b) return name;
+  if (matches(a, first) && matches(b, second)) return name;
   FUSED_OPCODES(Match)
 #undef Match
   return -1;
@@ -27,7 +34,7 @@ static int fused_opcode(int first, int second)
 static int fused_triple(int first, int second, int third)
 {
 #define Match(name, a, b, c) \
-  if (first == a && second == b && third == c) return name;
+  if (matches(a, first) && matches(b, second) && matches(c, third)) return name;
   FUSED_TRIPLES(Match)
 #undef Match
   return -1;
@@ -36,7 +43,8 @@ static int fused_triple(int first, int second, int third)
 static int fused_quad(int first, int second, int third, int fourth)
 {
 #define Match(name, a, b, c, d) \
-  if (first == a && second == b && third == c && fourth == d) return name;
+  if (matches(a, first) && matches(b, second) && matches(c, third) && matches(d, fourth)) \
+    return name;
   FUSED_QUADS(Match)
 #undef Match
   return -1;

@@ -16,6 +16,14 @@
  * Longer sequences work the same way: the first opcode of three or four
  * instructions becomes one that does the work of all of them.
  *
+ * A pattern may name, after its first instruction, Any_local in place of
+ * one: any of GET_LOCAL_0 .. GET_LOCAL_5. One fused opcode then serves
+ * them all, its handler finding the local from the code through
+ * fused_first (below): whatever sequence began at that instruction
+ * rewrote its opcode, the rewritten opcode begins with the same
+ * instruction. This keeps the per-local
+ * variants few (scripts/fused-counts tells which are used).
+ *
  * FUSED(name, first, second) */
 #ifndef VESK_QUICKEN_H
 #define VESK_QUICKEN_H
@@ -23,6 +31,9 @@
 #include <stddef.h>
 
 #include "opcodes.h"
+
+/* The class of instructions a pattern may name (see above). */
+enum { Any_local = 256 };
 
 #define FUSED_OPCODES(FUSED)                    \
   FUSED(PUSH_GET_LOCAL_0, PUSH, GET_LOCAL_0)    \
@@ -65,7 +76,7 @@
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
   LOCAL_JUMPS(FUSED, GET_LOCAL_0) LOCAL_JUMPS(FUSED, GET_LOCAL_1)                     \
-  LOCAL_JUMPS(FUSED, GET_LOCAL_2) LOCAL_JUMPS(FUSED, GET_LOCAL_3)                     \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_2)                                                     \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1) LOCAL_ARITHMETIC(FUSED, 2)     \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_1, GET_LOCAL_1, MAKE_BLOCK_1) \
@@ -108,18 +119,28 @@
 #define FUSED_TRIPLES(FUSED_TRIPLE)                                              \
   FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_GET, PUSH, GLOBAL_GET, VECTOR_GET)         \
   FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_SET, PUSH, GLOBAL_GET, VECTOR_SET)         \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0, 1) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0, 2)       \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0, 3) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 0)       \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 2) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1, 3)       \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 0) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 1)       \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2, 3) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 0)       \
-  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 1) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3, 2)       \
-  LIST_IDIOMS(FUSED_TRIPLE)
+  LOCALS_PUSHED(FUSED_TRIPLE, 0, 1) LOCALS_PUSHED(FUSED_TRIPLE, 0, 2)             \
+  LOCALS_PUSHED(FUSED_TRIPLE, 1, 0) LOCALS_PUSHED(FUSED_TRIPLE, 1, 2)             \
+  LOCALS_PUSHED(FUSED_TRIPLE, 2, 0) LOCALS_PUSHED(FUSED_TRIPLE, 2, 1)             \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 0) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 1)              \
+  LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 2) LOCAL_PUSH_LOCAL(FUSED_TRIPLE, 3)              \
+  LIST_IDIOMS(FUSED_TRIPLE) CALL_IDIOMS(FUSED_TRIPLE)
 
-/* One local pushed, another loaded: the operands of a binary operation or
- * of a call. */
-#define LOCAL_PUSH_LOCAL(FUSED_TRIPLE, a, b)                                     \
+/* Local a pushed, another loaded: the operands of a binary operation or
+ * of a call. The most frequent pairs of locals have their own opcodes
+ * (listed first, so that they are chosen first), the others one for each
+ * pushed local. */
+#define LOCALS_PUSHED(FUSED_TRIPLE, a, b)                                        \
   FUSED_TRIPLE(GET_LOCAL_##a##_PUSH_GET_LOCAL_##b, GET_LOCAL_##a, PUSH, GET_LOCAL_##b)
+#define LOCAL_PUSH_LOCAL(FUSED_TRIPLE, a)                                        \
+  FUSED_TRIPLE(GET_LOCAL_##a##_PUSH_LOCAL, GET_LOCAL_##a, PUSH, Any_local)
+
+/* A call's arguments begun after a pushed one: the second call of an
+ * addition (fib (n-1) + fib (n-2)) or of arguments computed by calls; a
+ * tail call through a global, as a compiler may write it. */
+#define CALL_IDIOMS(FUSED_TRIPLE)                                                \
+  FUSED_TRIPLE(PUSH_PUSH_MARK_LOCAL, PUSH, PUSH_MARK, Any_local)                 \
+  FUSED_TRIPLE(PUSH_GLOBAL_GET_TAIL_CALL, PUSH, GLOBAL_GET, TAIL_CALL)
 
 /* Idioms of functions over lists, as compiled code has them: the entry of
  * a two-argument function matching on its first argument, or taking a
@@ -133,17 +154,28 @@
                PUSH_TAIL_CALL_GLOBAL)
 
 /* Quadruples, rewritten over the triple or pair their first instructions
- * would make: FUSED_QUAD(name, first, second, third, fourth). A local and a
- * small constant as the operands of an arithmetic instruction (x op k). */
-#define FUSED_QUADS(FUSED_QUAD) \
-  CONSTANT_ARITHMETIC(FUSED_QUAD, 0) CONSTANT_ARITHMETIC(FUSED_QUAD, 1) CONSTANT_ARITHMETIC(FUSED_QUAD, 2)
+ * would make: FUSED_QUAD(name, first, second, third, fourth): a local and
+ * a small constant as the operands of an arithmetic instruction (x op k);
+ * a local compared with a small constant, then a conditional jump (if n <
+ * 2, if n = 0); a tail call with an argument one more or less than acc. */
+#define FUSED_QUADS(FUSED_QUAD)                                                           \
+  CONSTANT_ARITHMETIC(FUSED_QUAD)                                                         \
+  CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
+  FUSED_QUAD(INC_INT_PUSH_GLOBAL_GET_TAIL_CALL, INC_INT, PUSH, GLOBAL_GET, TAIL_CALL)     \
+  FUSED_QUAD(DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL, DEC_INT, PUSH, GLOBAL_GET, TAIL_CALL)
 
-#define CONSTANT_ARITHMETIC(FUSED_QUAD, n)                                              \
-  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_ADD_INT, CONST_U8, PUSH, GET_LOCAL_##n, ADD_INT) \
-  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_SUB_INT, CONST_U8, PUSH, GET_LOCAL_##n, SUB_INT) \
-  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_MUL_INT, CONST_U8, PUSH, GET_LOCAL_##n, MUL_INT) \
-  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_DIV_INT, CONST_U8, PUSH, GET_LOCAL_##n, DIV_INT) \
-  FUSED_QUAD(CONST_U8_PUSH_GET_LOCAL_##n##_MOD_INT, CONST_U8, PUSH, GET_LOCAL_##n, MOD_INT)
+/* CONST_U8 k, PUSH, a short GET_LOCAL, then the operation on the local
+ * and k. */
+#define CONSTANT_THEN(FUSED_QUAD, op) \
+  FUSED_QUAD(CONST_U8_PUSH_LOCAL_##op, CONST_U8, PUSH, Any_local, op)
+#define CONSTANT_ARITHMETIC(FUSED_QUAD)                                         \
+  CONSTANT_THEN(FUSED_QUAD, ADD_INT) CONSTANT_THEN(FUSED_QUAD, SUB_INT)         \
+  CONSTANT_THEN(FUSED_QUAD, MUL_INT) CONSTANT_THEN(FUSED_QUAD, DIV_INT)         \
+  CONSTANT_THEN(FUSED_QUAD, MOD_INT)
+#define CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                       \
+  CONSTANT_THEN(FUSED_QUAD, JUMP_IF_EQ) CONSTANT_THEN(FUSED_QUAD, JUMP_IF_NE)   \
+  CONSTANT_THEN(FUSED_QUAD, JUMP_IF_LT) CONSTANT_THEN(FUSED_QUAD, JUMP_IF_GT)   \
+  CONSTANT_THEN(FUSED_QUAD, JUMP_IF_LE) CONSTANT_THEN(FUSED_QUAD, JUMP_IF_GE)
 
 /* Besides the pairs and triples, one instruction is specialised: PRIM_CALL_2
  * of the polymorphic compare (primitive 0), whose handler compares two
@@ -165,6 +197,37 @@ enum fused_opcode {
 };
 
 static_assert(Fused_end <= 256, "fused opcodes fit a byte");
+
+/* The first instruction of each opcode: itself for a plain one, the first
+ * of its sequence for a fused one (the table has 256 entries; those past
+ * Fused_end are BREAKPOINT, which begins no sequence). */
+struct fused_first_table {
+  unsigned char of[256];
+};
+constexpr fused_first_table make_fused_first(void)
+{
+  fused_first_table t{};
+  for (int op = 0; op < 256; op++) t.of[op] = op < Opcode_count ? op : BREAKPOINT;
+#define Vesk_first_pair(name, first, second) t.of[name] = first;
+  FUSED_OPCODES(Vesk_first_pair)
+#undef Vesk_first_pair
+#define Vesk_first_triple(name, first, second, third) t.of[name] = first;
+  FUSED_TRIPLES(Vesk_first_triple)
+#undef Vesk_first_triple
+#define Vesk_first_quad(name, first, second, third, fourth) t.of[name] = first;
+  FUSED_QUADS(Vesk_first_quad)
+#undef Vesk_first_quad
+  t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
+  return t;
+}
+inline constexpr fused_first_table fused_first = make_fused_first();
+
+/* The local that the instruction at p, a short GET_LOCAL as a pattern's
+ * Any_local matched it, loads. */
+static inline unsigned fused_local_at(const unsigned char *p)
+{
+  return fused_first.of[*p] - GET_LOCAL_0;
+}
 
 /* Rewrites the sequences of the verified code [code, code + size) in
  * place. */

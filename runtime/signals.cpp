@@ -1,6 +1,7 @@
 /* Signals and blocking sections (see signals.h). */
 #include "signals.h"
 
+#include "stacks.h"
 #include "vesk/callback.h"
 #include "vesk/memory.h"
 
@@ -17,7 +18,7 @@ void handle_signal(value handler_code, int number)
   } else {
     pending_signal_handler = handler_code;
     pending_signal = number;
-    something_to_do = 1;
+    request_poll();
   }
 }
 

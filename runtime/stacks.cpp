@@ -13,6 +13,13 @@ value *ret_stack_low, *ret_stack_high, *ret_stack_threshold;
 value *extern_asp, *extern_rsp;
 value *tp;
 value *trap_barrier;
+value *volatile ret_stack_limit;
+
+void request_poll(void)
+{
+  something_to_do = 1;
+  ret_stack_limit = Poll_limit;
+}
 
 static const long threshold_words = Stack_threshold_bytes / sizeof(value);
 
@@ -25,6 +32,7 @@ void init_stacks(void)
   ret_stack_low = (value *)stat_alloc(Initial_stack_bytes);
   ret_stack_high = ret_stack_low + Initial_stack_bytes / sizeof(value);
   ret_stack_threshold = ret_stack_low + threshold_words;
+  ret_stack_limit = ret_stack_threshold;
   extern_rsp = ret_stack_high;
   tp = ret_stack_high;
   trap_barrier = ret_stack_high + 1;
@@ -75,6 +83,7 @@ void realloc_ret_stack(void)
   ret_stack_low = new_low;
   ret_stack_high = new_high;
   ret_stack_threshold = new_low + threshold_words;
+  ret_stack_limit = something_to_do ? Poll_limit : ret_stack_threshold;
 }
 
 void realloc_stacks(void)

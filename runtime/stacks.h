@@ -10,6 +10,7 @@
 #ifndef VESK_STACKS_H
 #define VESK_STACKS_H
 
+#include "vesk/memory.h"
 #include "vesk/values.h"
 
 extern value *arg_stack_low, *arg_stack_high, *arg_stack_threshold;
@@ -17,6 +18,26 @@ extern value *ret_stack_low, *ret_stack_high, *ret_stack_threshold;
 extern value *extern_asp, *extern_rsp;
 extern value *tp;            /* innermost trap frame; ret_stack_high when none */
 extern value *trap_barrier;  /* ret_stack_high + 1 word: never reached */
+
+/* What a function's entry compares the return stack pointer with:
+ * ret_stack_threshold, or Poll_limit, above every stack address, while a
+ * request (a collection, a signal) waits for the interpreter's next poll
+ * point, so that the compare the entry makes for the stack check also
+ * polls. */
+extern value *volatile ret_stack_limit;
+#define Poll_limit ((value *)UINTPTR_MAX)
+
+/* Asks the interpreter to poll at its next poll point: something_to_do
+ * and ret_stack_limit. Two stores: safe in a signal handler. */
+void request_poll(void);
+/* At the poll point, before it reads what was requested: a signal that
+ * arrives between the two stores is still served by this poll, which reads
+ * pending_signal after them. */
+static inline void clear_poll_request(void)
+{
+  something_to_do = 0;
+  ret_stack_limit = ret_stack_threshold;
+}
 
 /* Trap frame: handler code, env, cached + 2, saved asp, previous tp. */
 #define Trap_pc(tf) ((tf)[0])

@@ -189,6 +189,32 @@ void start_embedded_runtime(int32_t minor_words, uint32_t increment_words, int32
   external_raise = nullptr;
 }
 
+/* The run-time's last word on an exception that no handler took: its tag, and
+ * the text it carries when its first field is a string (a failure, a system
+ * error, an invalid argument), cut to a readable length. The language's
+ * programs print names through their library; this is what is left when
+ * they do not. The first words stay "Fatal error: uncaught exception", which
+ * scripts look for. */
+static volatile int heaps_created;  /* set once create_runtime has returned */
+
+static void report_uncaught(value exn)
+{
+  char message[300];
+  if (Is_int(exn)) {
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (the integer %d).\n",
+             (int)Int_val(exn));
+    fatal_error(message);
+  }
+  tag_t tag = Tag_val(exn);
+  if (Is_block(exn) && !Is_atom(exn) && Size_val(exn) >= 1 && Is_block(Field(exn, 0)) &&
+      !Is_atom(Field(exn, 0)) && Tag_val(Field(exn, 0)) == String_tag)
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (tag %u: \"%.200s\").\n",
+             (unsigned)tag, String_val(Field(exn, 0)));
+  else
+    snprintf(message, sizeof message, "Fatal error: uncaught exception (tag %u).\n", (unsigned)tag);
+  fatal_error(message);
+}
+
 int veskrun_main(int argc, char **argv)
 {
   if (expand_diversions(&argc, &argv) == -1) exit(2);
@@ -226,6 +252,9 @@ int veskrun_main(int argc, char **argv)
     if (i >= argc) fatal_error("No bytecode file specified.\n");
     first = i;
     fd = attempt_open(&argv[i], &trailer, 1);
+    struct stat st;
+    if (fd == NO_SUCH_FILE && stat(argv[i], &st) == 0 && S_ISDIR(st.st_mode))
+      fatal_error_arg("Fatal error: %s is a directory, not a bytecode executable file\n", argv[i]);
     if (fd == NO_SUCH_FILE) fatal_error_arg("Fatal error: cannot find file %s\n", argv[i]);
     if (fd < 0) fatal_error_arg("Fatal error: the file %s is not a bytecode executable file\n", argv[i]);
   }
@@ -233,12 +262,15 @@ int veskrun_main(int argc, char **argv)
   struct longjmp_buffer outermost;
   if (sigsetjmp(outermost.buf, 0)) {
     debugger(Event_uncaught_exception);
+    /* Before the heaps exist, running out is the arena's size, not the program. */
+    if (exn_bucket == Atom(Out_of_memory_exn) && !heaps_created) arena_too_small("the heaps");
     if (exn_bucket == Atom(Out_of_memory_exn)) fatal_error("Fatal error: out of memory.\n");
-    fatal_error("Fatal error: uncaught exception.\n");
+    report_uncaught(exn_bucket);
   }
   external_raise = &outermost;
 
   create_runtime(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
+  heaps_created = 1;
   load_program(fd, &trailer);
   sys_init(argv + first);
   interprete(start_code);

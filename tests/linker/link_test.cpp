@@ -68,6 +68,12 @@ TEST_F(Link, ModulesAreInitialisedAfterWhatTheyDependOn)
   write_object("d.zo", {printer("d", {"b", "c"})});
   ASSERT_EQ(vesklink("-exec prog lib.zo d.zo c.zo b.zo a.zo").status, 0);
   EXPECT_EQ(veskrun("prog").out, "c\na\nb\nd\n");
+  // A module of the program's own takes the place of the library's.
+  UnitBuilder mine("unused");
+  mine.print("mine\n");
+  write_object("unused.zo", {mine.unit});
+  ASSERT_EQ(vesklink("-exec prog lib.zo unused.zo").status, 0);
+  EXPECT_EQ(veskrun("prog").out, "mine\n");
 }
 
 TEST_F(Link, SlotsTagsAndPrimitivesAreNumberedInLinkOrder)
@@ -234,6 +240,15 @@ TEST_F(Link, RefusalsNameTheFileAndLeaveTheOutputAlone)
          write_object("u2.zo", {printer("u")});
        },
        "lib.zo u.zo u2.zo", "u2.zo: module u is defined twice (also in u.zo)"},
+      {"a library module bound to the program's module of the same name",
+       [&] {
+         write_object("lib2.zo", {io_unit(), printexc_unit(), printer("queue"), printer("set", {"queue"})}, true);
+         write_object("queue.zo", {printer("queue")});
+         write_object("u.zo", {printer("u", {"set"})});
+       },
+       "lib2.zo queue.zo u.zo",
+       "queue.zo: module queue replaces the module of lib2.zo, which module set of lib2.zo needs: "
+       "give the program's module another name"},
       {"no library", [&] { write_object("u.zo", {printer("u")}); }, "u.zo",
        "module io is not linked: the program's start and end call it (it is part of the library "
        "object, stdlib.zo)"},
@@ -275,6 +290,20 @@ TEST_F(Link, RefusalsNameTheFileAndLeaveTheOutputAlone)
     EXPECT_EQ(read_file("prog"), "old") << c.what;
     EXPECT_EQ(files_here(), before) << c.what; // no temporary left, no prims.c
   }
+}
+
+// An object compiled from a source dated in the future is always older than
+// it: the dates tell nothing then.
+TEST_F(Link, ASourceDatedInTheFutureDoesNotMakeItsObjectStale)
+{
+  write_library();
+  write_object("v.zo", {printer("v")});
+  write_file("v.ml", "let x = 1;;\n");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {4102444800, 0}}; // 2100
+  ASSERT_EQ(utimensat(AT_FDCWD, "v.ml", times, 0), 0);
+  Outcome r = vesklink("-exec prog lib.zo v.ml");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(veskrun("prog").out, "v\n");
 }
 
 TEST_F(Link, CustomWritesTheTableOfTheRuntimeAndTheProgramsPrimitives)

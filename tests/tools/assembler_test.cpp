@@ -113,7 +113,12 @@ TEST(Assembler, ReportsEveryErrorWithItsLine)
 {
   const error_case cases[] = {
       {"HALTT", {"t.vs:1: unknown opcode HALTT"}},
-      {"halt", {"t.vs:1: unknown opcode halt"}},
+      {"halt", {"t.vs:1: unknown opcode halt (opcodes are upper case: HALT)"}},
+      {"Const_Int 5", {"t.vs:1: unknown opcode Const_Int (opcodes are upper case: CONST_INT)"}},
+      {"\xEF\xBB\xBFHALT",
+       {"t.vs:1: the file starts with a UTF-8 byte-order mark (bytes EF BB BF); save it without one"}},
+      {"HALT\n" + std::string(50000, 'X'),
+       {"t.vs:2: unknown opcode " + std::string(40, 'X') + "... (50000 bytes)"}},
       {".data 1", {"t.vs:1: unknown directive .data"}},
       {"JUMP a b\na: HALT", {"t.vs:1: wrong operand count: JUMP takes 1 operand (a label), 2 given"}},
       {"GET_LOCAL", {"t.vs:1: wrong operand count: GET_LOCAL takes 1 operand (a byte), 0 given"}},
@@ -158,12 +163,30 @@ TEST(Assembler, ReportsEveryErrorWithItsLine)
        {"t.vs:1: constant out of range: 99999999999999999999 (GET_LOCAL takes 0 to 255)"}},
       {"JUMP_TABLE" + std::string(repeat(" l", 256)) + "\nl: HALT",
        {"t.vs:1: wrong operand count: JUMP_TABLE takes 0 to 255 operands (labels), 256 given"}},
-      // The parser goes on after an error; the encoder reports on its own line.
-      {"BAD\nHALT\nGET_LOCAL 300\nJUMP nowhere",
-       {"t.vs:1: unknown opcode BAD", "t.vs:3: constant out of range: 300 (GET_LOCAL takes 0 to 255)",
-        "t.vs:4: undefined label nowhere"}},
+      // The parser goes on after an error; every error comes in line order.
+      {"JUMP nowhere\nBAD\nHALT\nGET_LOCAL 300",
+       {"t.vs:1: undefined label nowhere", "t.vs:2: unknown opcode BAD",
+        "t.vs:4: constant out of range: 300 (GET_LOCAL takes 0 to 255)"}},
   };
   for (const error_case &c : cases) EXPECT_EQ(errors_of(c.source), c.messages) << c.source;
+}
+
+// Junk must not grow memory and output without bound: after 100 errors the
+// assembler stops reading and says so; the errors shown are the first ones.
+TEST(Assembler, StopsAfterAHundredErrors)
+{
+  std::vector<std::string> errors = errors_of(repeat("FROB\n", 200000));
+  ASSERT_EQ(errors.size(), 101u);
+  EXPECT_EQ(errors[0], "t.vs:1: unknown opcode FROB");
+  EXPECT_EQ(errors[99], "t.vs:100: unknown opcode FROB");
+  EXPECT_EQ(errors[100], "t.vs: too many errors");
+  // Exactly 100 errors are all shown, and no label check runs on a part.
+  errors = errors_of(repeat("FROB\n", 100) + "JUMP later\nlater: HALT");
+  ASSERT_EQ(errors.size(), 100u);
+  EXPECT_EQ(errors.back(), "t.vs:100: unknown opcode FROB");
+  errors = errors_of(repeat("\"\n", 150) + "JUMP nowhere");
+  ASSERT_EQ(errors.size(), 101u);
+  EXPECT_EQ(errors[0], "t.vs:1: unterminated string");
 }
 
 TEST(Assembler, ReportsBadGlobalDeclarations)
@@ -187,7 +210,18 @@ TEST(Assembler, ReportsBadGlobalDeclarations)
       {".global 19 float 12", {"t.vs:1: float takes the 64 bits of a double in hexadecimal (float 0x7FF8000000000001)"}},
       {".global 19 HALT", {"t.vs:1: expected a constant, got HALT"}},
       {".global 19 1 2", {"t.vs:1: unexpected 2 after the statement"}},
-      {".global 4194303 1", {"t.vs:1: constant out of range: 4194303 (a global slot is 0 to 4194302)"}},
+      {".global 4194303 1",
+       {"t.vs:1: constant out of range: 4194303 (a global slot is 19 to 4194302: the run-time's "
+        "start-up fills slots 0 to 18, whatever they were declared to hold)"}},
+      {".global 5 999",
+       {"t.vs:1: constant out of range: 5 (a global slot is 19 to 4194302: the run-time's "
+        "start-up fills slots 0 to 18, whatever they were declared to hold)"}},
+      {"GLOBAL_SET 15\nHALT",
+       {"t.vs:1: GLOBAL_SET 15 writes a slot that the run-time's start-up fills (0 to 18); the "
+        "program's globals start at 19"}},
+      {".globals 20\nGLOBAL_GET 19\nGLOBAL_SET 500\nHALT",
+       {"t.vs:3: GLOBAL_SET 500 names a slot outside the table of 20 slots set by .globals on "
+        "line 1 (realloc_global grows it at run time)"}},
       {".global 19 1\n.global 19 2", {"t.vs:2: global slot 19 declared twice (first on line 1)"}},
       {".globals 18",
        {"t.vs:1: constant out of range: 18 (the global table has 19 to 4194303 slots: the "
@@ -202,9 +236,14 @@ TEST(Assembler, ReportsBadGlobalDeclarations)
 TEST(Assembler, SizesTheGlobalTable)
 {
   EXPECT_EQ(assemble_ok("HALT").table.size, 19u);  // slots 1 to 18 always exist
-  EXPECT_EQ(assemble_ok(".global 5 1").table.size, 19u);
   EXPECT_EQ(assemble_ok(".global 30 1\n.global 19 2").table.size, 31u);
   EXPECT_EQ(assemble_ok(".globals 40\n.global 30 1").table.size, 40u);
+  // Without .globals the table holds the slots the instructions name.
+  EXPECT_EQ(assemble_ok(".global 20 1\nGLOBAL_SET 44\nGLOBAL_GET 19\nHALT").table.size, 45u);
+  // A program that grows its table may name slots beyond its first size.
+  EXPECT_EQ(assemble_ok(".globals 20\nCONST_INT 600\nPRIM realloc_global\nGLOBAL_GET 511\nHALT")
+                .table.size,
+            20u);
   global_table t = assemble_ok(".global 30 1\n.global 19 2\n.global 25 3").table;
   ASSERT_EQ(t.slots.size(), 3u);
   EXPECT_EQ(t.slots[0].slot, 19u);

@@ -60,7 +60,8 @@ TEST(GlobalData, DamagedDataSectionIsAnUncaughtException)
       word_be(0x8495A6BA) + word_be(0) + word_be(Val_int(5)),  // an integer, not a table
   };
   for (const std::string &data : cases)
-    EXPECT_EXIT(run(executable(data)), testing::ExitedWithCode(2), "^Fatal error: uncaught exception.\n$")
+    EXPECT_EXIT(run(executable(data)), testing::ExitedWithCode(2),
+                "^Fatal error: uncaught exception \\(tag 2: \"[^\"]+\"\\)\\.\n$")  // a failure
         << hex(data);
 }
 

@@ -278,3 +278,34 @@ TEST(Channels, EveryOperationOnAClosedChannelFails)
   }
   End_roots();
 }
+
+// A fatal exit sends what output channels hold, and only output channels
+// (an input channel's buffer is never written back); a broken pipe or a full
+// one neither stops nor blocks the exit.
+TEST(Channels, FatalExitSendsUnflushedOutputWithoutBlocking)
+{
+  start_runtime();
+  int out_fd = memory_file(), in_fd = memory_file("input bytes");
+  auto die_with_pending_output = [&] {
+    value out = Val_channel(open_descr(out_fd));
+    value in = Val_channel(open_descr(in_fd));
+    output_text(out, "kept");
+    input_text(in, 5);
+    int broken[2];
+    int full[2];
+    if (pipe(broken) != 0 || pipe(full) != 0) _exit(3);
+    close(broken[0]);
+    output_text(Val_channel(open_descr(broken[1])), "into a broken pipe");
+    fcntl(full[1], F_SETFL, O_NONBLOCK);
+    while (write(full[1], "x", 1) == 1) {  // fill it; the reader never reads
+    }
+    fcntl(full[1], F_SETFL, 0);
+    output_text(Val_channel(open_descr(full[1])), "into a full pipe");
+    fatal_error("Fatal error: test.\n");
+  };
+  EXPECT_EXIT(die_with_pending_output(), testing::ExitedWithCode(2), "^Fatal error: test.\n$");
+  EXPECT_EQ(file_bytes(out_fd), "kept");
+  EXPECT_EQ(file_bytes(in_fd), "input bytes");
+  close(out_fd);
+  close(in_fd);
+}

@@ -33,20 +33,21 @@ struct encoder {
   {
     auto it = prog.labels.find(name);
     if (it == prog.labels.end()) {
-      diag.error(ins.line, "undefined label " + name);
+      diag.error(ins.line, "undefined label " + diagnostics::quoted(name));
       put_u16(code, 0);
       return;
     }
     if (it->second.instruction == prog.code.size()) {
       // Running there would run off the code.
-      diag.error(ins.line, "jump to " + name + ", which names the end of the code and no instruction");
+      diag.error(ins.line, "jump to " + diagnostics::quoted(name) +
+                               ", which names the end of the code and no instruction");
       put_u16(code, 0);
       return;
     }
     int64_t distance = (int64_t)offsets[it->second.instruction] - base;
     if (distance < -32768 || distance > 32767)
-      diag.error(ins.line, "jump to " + name + " out of the 16-bit range (offset " +
-                               std::to_string(distance) + ")");
+      diag.error(ins.line, "jump to " + diagnostics::quoted(name) +
+                               " out of the 16-bit range (offset " + std::to_string(distance) + ")");
     put_u16(code, (uint16_t)distance);
   }
 
@@ -90,7 +91,10 @@ struct encoder {
     }
     offsets.push_back(offset);
     code.reserve(offset);
-    for (const instruction &ins : prog.code) encode(ins);
+    for (const instruction &ins : prog.code) {
+      if (diag.too_many()) break;
+      encode(ins);
+    }
     return std::move(code);
   }
 };
@@ -104,10 +108,10 @@ bytes encode_program(const program &prog, diagnostics &diag)
 
 assembly assemble_source(std::string_view source, diagnostics &diag)
 {
-  std::vector<token> tokens = tokenize(source, diag);
-  program prog = parse_program(tokens, diag);
+  program prog = parse_program(source, diag);
   assembly result;
-  result.code = encode_program(prog, diag);
+  if (!diag.too_many()) result.code = encode_program(prog, diag);
   result.table = std::move(prog.table);
+  diag.finish();
   return result;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <deque>
 #include <limits>
 #include <span>
 
@@ -42,6 +43,17 @@ number_reading read_number(const token &t)
   return {number_reading::ok, negative ? -(int64_t)magnitude : (int64_t)magnitude};
 }
 
+// " (opcodes are upper case: HALT)" when the word in upper case names an
+// opcode, else "".
+std::string upper_case_hint(const std::string &word)
+{
+  std::string upper = word;
+  for (char &c : upper)
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+  if (upper == word || !(upper == "CONST_INT" || upper == "PRIM" || find_opcode(upper))) return "";
+  return " (opcodes are upper case: " + upper + ")";
+}
+
 bool is_identifier(std::string_view s)
 {
   auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
@@ -53,7 +65,7 @@ bool is_identifier(std::string_view s)
 std::string describe(const token &t)
 {
   switch (t.kind) {
-  case token_kind::word: return t.text;
+  case token_kind::word: return diagnostics::quoted(t.text);
   case token_kind::string: return "a string";
   case token_kind::character: return "a character";
   case token_kind::colon: return "':'";
@@ -99,15 +111,30 @@ struct global_declaration {
 };
 
 struct parser {
-  const std::vector<token> &toks;
+  lexer lex;
   diagnostics &diag;
+  // The tokens read so far of the current statement and beyond; the ones
+  // before pos are dropped at the start of each line. A deque, so that a
+  // token held by reference stays put while more lines are read.
+  std::deque<token> toks{};
   size_t pos = 0;
   program prog{};
   std::vector<global_declaration> globals{};
   std::unordered_map<uint32_t, uint32_t> global_lines{};  // declared slot -> its line
   uint32_t globals_line = 0;  // the line of .globals, 0 when there is none
 
-  const token &peek(size_t ahead = 0) const { return toks[std::min(pos + ahead, toks.size() - 1)]; }
+  const token &peek(size_t ahead = 0)
+  {
+    while (pos + ahead >= toks.size() && lex.next_line(toks)) {
+    }
+    return toks[std::min(pos + ahead, toks.size() - 1)];
+  }
+  const token &next()
+  {
+    const token &t = peek();
+    pos++;
+    return t;
+  }
 
   void error(const token &at, const std::string &message) { diag.error(at.line, message); }
 
@@ -156,7 +183,7 @@ struct parser {
     if (t.kind == token_kind::word && is_identifier(t.text)) {
       auto p = find_primitive(t.text);
       if (!p) {
-        error(t, "unknown primitive " + t.text);
+        error(t, "unknown primitive " + diagnostics::quoted(t.text));
         return false;
       }
       out = *p;
@@ -171,13 +198,13 @@ struct parser {
   void define_label(const token &name)
   {
     if (!is_identifier(name.text)) {
-      error(name, "bad label name " + name.text);
+      error(name, "bad label name " + diagnostics::quoted(name.text));
       return;
     }
     auto [it, fresh] =
         prog.labels.try_emplace(name.text, label_definition{name.line, (uint32_t)prog.code.size()});
     if (!fresh)
-      error(name, "duplicate label " + name.text + " (first defined on line " +
+      error(name, "duplicate label " + diagnostics::quoted(name.text) + " (first defined on line " +
                       std::to_string(it->second.line) + ")");
   }
 
@@ -216,6 +243,14 @@ struct parser {
       if (!operand_count(name, ops, 1, summary) ||
           !number(*ops[0], 0, U16_max, takes + "0 to 65535", n))
         return false;
+      // The start-up's slots hold what the library reads (the command line,
+      // the limits); the program's own globals start after them.
+      if (opcode == GLOBAL_SET && n < First_user_global) {
+        error(*ops[0], "GLOBAL_SET " + std::to_string(n) +
+                           " writes a slot that the run-time's start-up fills (0 to 18); "
+                           "the program's globals start at 19");
+        return false;
+      }
       ins.numbers[0] = (uint32_t)n;
       return true;
     case Opnd_PRIM:
@@ -241,7 +276,7 @@ struct parser {
         // The raw header; its size bits must not be 0 (a block has a field).
         if (!number(*ops[0], 0, 0xFFFFFFFF, takes + "a header 0 to 0xFFFFFFFF", n)) return false;
         if ((uint32_t)n >> 10 == 0) {
-          error(name, "the header " + ops[0]->text +
+          error(name, "the header " + describe(*ops[0]) +
                           " has size 0; write MAKE_BLOCK SIZE TAG, with a size of at least 1");
           return false;
         }
@@ -312,14 +347,14 @@ struct parser {
 
   bool instruction_statement()
   {
-    const token &name = toks[pos++];
+    const token &name = next();
     std::vector<const token *> ops;
     for (; peek().kind != token_kind::newline && peek().kind != token_kind::end; pos++) {
       const token &t = peek();
       if (t.kind == token_kind::bad) return false;
       if (t.kind != token_kind::word && t.kind != token_kind::character) {
-        error(t, "unexpected " + describe(t) + " among the operands of " + name.text +
-                     " (operands are separated by spaces)");
+        error(t, "unexpected " + describe(t) + " among the operands of " +
+                     diagnostics::quoted(name.text) + " (operands are separated by spaces)");
         return false;
       }
       ops.push_back(&t);
@@ -334,7 +369,8 @@ struct parser {
       ins.opcode = (uint8_t)*op;
       ok = operands(*op, name, ops, ins);
     } else {
-      error(name, (name.text[0] == '.' ? "unknown directive " : "unknown opcode ") + name.text);
+      error(name, (name.text[0] == '.' ? "unknown directive " : "unknown opcode ") +
+                      diagnostics::quoted(name.text) + upper_case_hint(name.text));
       ok = false;
     }
     if (ok) prog.code.push_back(std::move(ins));
@@ -409,7 +445,7 @@ struct parser {
 
   bool constant_head(constant_start &out)
   {
-    const token &t = toks[pos];
+    const token &t = peek();
     constant_pool &pool = prog.table.pool;
     out.opens_block = false;
     if (t.kind == token_kind::string) {
@@ -500,7 +536,7 @@ struct parser {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
     if (end != digits.data() + digits.size()) return false;
     if (ec == std::errc::result_out_of_range) {
-      error(t, "constant out of range: " + t.text + " (beyond the range of a double)");
+      error(t, "constant out of range: " + describe(t) + " (beyond the range of a double)");
       node = pool.add_float(0);
       return true;
     }
@@ -510,11 +546,14 @@ struct parser {
 
   bool global_declaration_statement()
   {
-    const token &directive = toks[pos++];
+    const token &directive = next();
     int64_t slot;
-    if (!number(peek(), 0, Constant_block_size_max - 1, "a global slot is 0 to 4194302", slot))
+    if (!number(peek(), First_user_global, Constant_block_size_max - 1,
+                "a global slot is 19 to 4194302: the run-time's start-up fills slots 0 to 18, "
+                "whatever they were declared to hold",
+                slot))
       return false;
-    const token &slot_token = toks[pos++];
+    const token &slot_token = next();
     uint32_t node;
     if (!constant(node)) return false;
     auto [it, fresh] = global_lines.try_emplace((uint32_t)slot, directive.line);
@@ -529,7 +568,7 @@ struct parser {
 
   bool globals_statement()
   {
-    const token &directive = toks[pos++];
+    const token &directive = next();
     if (globals_line != 0) {
       error(directive, "duplicate .globals (first on line " + std::to_string(globals_line) + ")");
       return false;
@@ -560,6 +599,8 @@ struct parser {
 
   void line()
   {
+    toks.erase(toks.begin(), toks.begin() + (std::ptrdiff_t)pos);
+    pos = 0;
     while (peek().kind == token_kind::word && peek(1).kind == token_kind::colon) {
       define_label(peek());
       pos += 2;
@@ -583,36 +624,68 @@ struct parser {
       skip_line();
   }
 
-  // The size of the table and its declarations in slot order.
+  // Whether the program grows the global table at run time (realloc_global),
+  // so that its instructions may name slots beyond the size it starts with.
+  bool grows_table() const
+  {
+    auto grow = find_primitive("realloc_global");
+    for (const instruction &ins : prog.code) {
+      operand_kind kind = opcode_table[ins.opcode].operands;
+      if ((kind == Opnd_PRIM && ins.numbers[0] == *grow) ||
+          (kind == Opnd_U8_PRIM && ins.numbers[1] == *grow))
+        return true;
+    }
+    return false;
+  }
+
+  // The size of the table and its declarations in slot order. Without
+  // .globals the table holds every slot that a declaration or an instruction
+  // names; with it, a slot beyond is an error (an instruction's too, unless
+  // the program grows the table), since the run-time would read or write
+  // past the table.
   void finish_table()
   {
     global_table &table = prog.table;
     std::sort(globals.begin(), globals.end(),
               [](const global_declaration &a, const global_declaration &b) { return a.slot < b.slot; });
+    std::string set_by = " slots set by .globals on line " + std::to_string(globals_line);
     for (const global_declaration &g : globals) {
       if (globals_line == 0) {
         table.size = std::max(table.size, g.slot + 1);
       } else if (g.slot >= table.size) {
         diag.error(g.line, "global slot " + std::to_string(g.slot) + " lies outside the table of " +
-                               std::to_string(table.size) + " slots set by .globals on line " +
-                               std::to_string(globals_line));
+                               std::to_string(table.size) + set_by);
       }
       table.slots.push_back({g.slot, g.node});
     }
+    bool grows = globals_line != 0 && grows_table();
+    for (const instruction &ins : prog.code) {
+      if (opcode_table[ins.opcode].operands != Opnd_U16) continue;
+      uint32_t slot = ins.numbers[0];
+      if (globals_line == 0)
+        table.size = std::max(table.size, slot + 1);
+      else if (slot >= table.size && !grows)
+        diag.error(ins.line, std::string(opcode_table[ins.opcode].name) + " " +
+                                 std::to_string(slot) + " names a slot outside the table of " +
+                                 std::to_string(table.size) + set_by +
+                                 " (realloc_global grows it at run time)");
+    }
   }
 
+  // After too many errors the rest is not read, and the checks of the whole
+  // program would only report what the unread part defines.
   void run()
   {
-    while (peek().kind != token_kind::end) line();
-    finish_table();
+    while (peek().kind != token_kind::end && !diag.too_many()) line();
+    if (!diag.too_many()) finish_table();
   }
 };
 
 }  // namespace
 
-program parse_program(const std::vector<token> &tokens, diagnostics &diag)
+program parse_program(std::string_view source, diagnostics &diag)
 {
-  parser p{tokens, diag};
+  parser p{lexer(source, diag), diag};
   p.run();
   return std::move(p.prog);
 }

@@ -43,5 +43,6 @@ struct program {
 };
 
 // Parses every statement, reporting each error and going on with the next
-// line; the result is meaningful only when no error was reported.
-program parse_program(const std::vector<token> &tokens, diagnostics &diag);
+// line (until too many errors); the result is meaningful only when no error
+// was reported.
+program parse_program(std::string_view source, diagnostics &diag);

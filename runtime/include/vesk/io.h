@@ -17,6 +17,9 @@
  * slow paths, which fail on a closed channel with the system-error exception
  * (the text for a bad descriptor). A record is therefore never dangling.
  *
+ * The open records form a list (next_open), so that a fatal exit can still
+ * send the bytes that output channels hold (flush_open_outputs).
+ *
  * Multi-byte words on a channel are 4 bytes, most significant first.
  * Every operation here may raise: the system-error exception when a system
  * call fails, the end-of-file exception where it says so, and the break
@@ -40,6 +43,8 @@ struct channel {
   unsigned char *limit;      /* end of the bytes read, or of the bytes written */
   unsigned char *buffer_end; /* buffer + Channel_buffer_size */
   unsigned char *buffer;     /* Channel_buffer_size bytes; null once closed */
+  struct channel *next_open; /* the next open record, newest first */
+  int output;                /* 1 once written to: the buffer holds bytes to send */
 };
 
 #define Channel_val(v) ((struct channel *)(uintptr_t)(v))
@@ -60,11 +65,17 @@ size_t really_read(int descriptor, void *p, size_t len);
 void channel_flush(struct channel *channel);
 static inline void put_byte(struct channel *channel, unsigned char byte)
 {
+  channel->output = 1;
   if (channel->cursor >= channel->buffer_end) channel_flush(channel);
   *channel->cursor++ = byte;
   if (channel->cursor > channel->limit) channel->limit = channel->cursor;
 }
 void putword(struct channel *channel, uint32_t word);
+/* The last resort of a fatal exit: sends what every open output channel
+ * holds, as far as its descriptor takes it at once. Never blocks (the
+ * descriptor is made non-blocking for the attempt), never raises, and a
+ * broken pipe does not stop the exit (SIGPIPE stays blocked afterwards). */
+void flush_open_outputs(void);
 void putblock(struct channel *channel, const void *p, size_t len);
 
 /* Input. refill raises the end-of-file exception when nothing is left. */

@@ -1,12 +1,11 @@
 ; The global table as the program finds it: the constants of the data
 ; section (integers at the limits, strings with any bytes, a long string, a
 ; NaN with a payload, -0.0, an atom, nested blocks, a list of 1000 cells),
-; and the slots that the start-up fills whatever the file declared (slot 5
-; is declared 999): 1 to 14 the permission bits, 15 the command line (the
-; program, then the arguments of loader/globals.args), 16 false, 17 and 18
-; the limits of strings and blocks.
+; and the slots that the start-up fills (the assembler refuses to declare
+; them): 1 to 14 the permission bits, 15 the command line (the program, then
+; the arguments of loader/globals.args), 16 false, 17 and 18 the limits of
+; strings and blocks.
 .globals 100
-.global 5 999
 .global 80 1073741823
 .global 81 -1073741824
 .global 82 "tab\there\0nul"
