@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 
 #include "bytecode_file.h"
@@ -106,9 +107,23 @@ CommandLine parse(int argc, char **argv)
 
 bool exists(const std::string &path, struct stat &st) { return stat(path.c_str(), &st) == 0; }
 
-// The file an argument names (see the top of this file). Refuses an object
-// older than the source it stands for: it would link what the source no
-// longer says.
+bool before(const struct timespec &a, const struct timespec &b)
+{
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Whether an object is older than its source: it would link what the source
+// no longer says. A source dated in the future (a skewed clock, an unpacked
+// archive) tells nothing, since every object compiled from it is older.
+bool stale(const struct stat &object, const struct stat &source)
+{
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return before(object.st_mtim, source.st_mtim) && !before(now, source.st_mtim);
+}
+
+// The file an argument names (see the top of this file); an object older
+// than the source it stands for is refused.
 std::string resolve(const CommandLine &cl, const std::string &arg)
 {
   struct stat st;
@@ -118,9 +133,7 @@ std::string resolve(const CommandLine &cl, const std::string &arg)
     if (!exists(object, st))
       die(object + ": " + std::strerror(errno) + " (the object of " + arg +
           "; compile it first)");
-    if (exists(arg, source) &&
-        (source.st_mtim.tv_sec > st.st_mtim.tv_sec ||
-         (source.st_mtim.tv_sec == st.st_mtim.tv_sec && source.st_mtim.tv_nsec > st.st_mtim.tv_nsec)))
+    if (exists(arg, source) && stale(st, source))
       die(object + " is older than " + arg + ": compile it again");
     return object;
   }
