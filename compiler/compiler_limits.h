@@ -11,11 +11,15 @@ namespace vesk {
 // construct nested in another (parentheses, a `let` body, an operand, a
 // pattern argument, a type argument) and one for each link of a chain it
 // builds in a loop (each `::` of a list literal, each operand of a
-// left-associative operator, each `;` of a sequence), because the passes
-// after it (typing, pattern compilation, translation) walk the tree
-// recursively. A few thousand levels are more than hand-written code
-// reaches and stay far within an 8 MB stack in every pass, even under the
-// sanitizers, whose frames are several times larger.
+// left-associative operator, each `;` of a sequence, each parameter of
+// `fun`), because the passes after it (typing, pattern compilation,
+// translation) walk the tree recursively. 2000 levels are more than
+// hand-written code reaches. Measured at this depth: the parser needs less
+// than 2 MB of stack in every build (its recursive paths keep small frames),
+// and every pass of an optimised build, sanitizers included, stays within an
+// 8 MB stack; an unoptimised build with the sanitizers uses several KB a
+// level in the translation of nested `let` and `match`, so a pass that
+// recurses must keep its frames small, or run on a larger stack.
 constexpr int max_nesting = 2000;
 
 } // namespace vesk
