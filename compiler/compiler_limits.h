@@ -16,10 +16,11 @@ namespace vesk {
 // translation) walk the tree recursively. 2000 levels are more than
 // hand-written code reaches. Measured at this depth: the parser needs less
 // than 2 MB of stack in every build (its recursive paths keep small frames),
-// and every pass of an optimised build, sanitizers included, stays within an
-// 8 MB stack; an unoptimised build with the sanitizers uses several KB a
-// level in the translation of nested `let` and `match`, so a pass that
-// recurses must keep its frames small, or run on a larger stack.
+// and every pass of the release build stays within the usual 8 MB. With the
+// sanitizers, frames are several times larger and typing and translation
+// overflow 8 MB near this depth, so code that runs them on deep input in
+// such a build gives them a larger stack (the front end's fuzz target runs
+// on 256 MB).
 constexpr int max_nesting = 2000;
 
 } // namespace vesk
