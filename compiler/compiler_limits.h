@@ -16,11 +16,11 @@ namespace vesk {
 // translation) walk the tree recursively. 2000 levels are more than
 // hand-written code reaches. Measured at this depth: the parser needs less
 // than 2 MB of stack in every build (its recursive paths keep small frames),
-// and every pass of the release build stays within the usual 8 MB. With the
-// sanitizers, frames are several times larger and typing and translation
-// overflow 8 MB near this depth, so code that runs them on deep input in
-// such a build gives them a larger stack (the front end's fuzz target runs
-// on 256 MB).
+// and every pass of the release and debug builds stays within the usual
+// 8 MB. With the sanitizers, frames are several times larger and typing and
+// translation overflow 8 MB near this depth, so code that runs them on deep
+// input in such a build gives them a larger stack (the front end's fuzz
+// target runs on 256 MB).
 constexpr int max_nesting = 2000;
 
 } // namespace vesk
