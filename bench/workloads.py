@@ -49,6 +49,7 @@ def build(build_dir, name, tmp):
     """Builds bench/NAME.vs (assembled) or bench/NAME.ml (compiled against
     the build's library), and bench/c/NAME.c, into tmp; returns the commands
     that run the two."""
+    build_dir = os.path.abspath(build_dir)  # the compiler runs in tmp
     veskrun = os.path.join(build_dir, "runtime", "veskrun")
     program = os.path.join(tmp, name)
     native = os.path.join(tmp, name + ".native")
