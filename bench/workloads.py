@@ -49,7 +49,7 @@ def build(build_dir, name, tmp):
     """Builds bench/NAME.vs (assembled) or bench/NAME.ml (compiled against
     the build's library), and bench/c/NAME.c, into tmp; returns the commands
     that run the two."""
-    build_dir = os.path.abspath(build_dir)  # the compiler runs in tmp
+    build_dir = os.path.abspath(build_dir)
     veskrun = os.path.join(build_dir, "runtime", "veskrun")
     program = os.path.join(tmp, name)
     native = os.path.join(tmp, name + ".native")
@@ -60,7 +60,7 @@ def build(build_dir, name, tmp):
         subprocess.run([os.path.join(build_dir, "compiler", "veskcomp"), "-stdlib", stdlib,
                         name + ".ml"], cwd=tmp, check=True)
         subprocess.run([os.path.join(build_dir, "linker", "vesklink"), "-stdlib", stdlib,
-                        "-exec", name, name + ".zo"], cwd=tmp, check=True)
+                        "-exec", name, "stdlib.zo", name + ".zo"], cwd=tmp, check=True)
     else:
         subprocess.run([os.path.join(build_dir, "tools", "veskasm"), "-o", program,
                         os.path.join(HERE, name + ".vs")], check=True)

@@ -350,10 +350,13 @@ void Emitter::expr(const Lam *t, bool tail)
     return;
   case Lam::Kind::LetRec: let_rec(t, tail); return;
   case Lam::Kind::Prim: prim(t, tail); return;
-  case Lam::Kind::Seq:
-    expr(t->args[0], false);
+  case Lam::Kind::Seq: {
+    // A constant or a variable evaluated for its effect has none.
+    Lam::Kind first = t->args[0]->kind;
+    if (first != Lam::Kind::Const && first != Lam::Kind::Var) expr(t->args[0], false);
     expr(t->args[1], tail);
     return;
+  }
   case Lam::Kind::If: {
     int else_ = new_label(), end = new_label();
     branch(t->args[0], else_, false);

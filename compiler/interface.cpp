@@ -128,6 +128,9 @@ private:
   void type(Type *t)
   {
     t = repr(t);
+    // A type that shares parts is written out whole: refuse a huge one.
+    if (++written_ > max_written_parts)
+      throw TypeTooLarge{};
     switch (t->kind) {
     case Type::Kind::Var: {
       u8(0);
@@ -164,6 +167,8 @@ private:
     }
   }
 
+  static constexpr size_t max_written_parts = 10000000;
+  size_t written_ = 0;
   const Signature &sig_;
   std::string out_;
   std::vector<TypeDecl *> decls_;
@@ -463,6 +468,12 @@ std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
   std::fclose(f);
   if (failed)
     file_error(path, "cannot read the compiled interface");
+  return decode_interface(env, path, module, bytes);
+}
+
+std::unique_ptr<Signature> decode_interface(Env &env, const std::string &path,
+                                            const std::string &module, const std::string &bytes)
+{
   return Reader(env, path, module, bytes).read();
 }
 
@@ -611,6 +622,17 @@ void check_no_weak_values(Env &env)
 
 namespace {
 
+// A value's name as a definition writes it: operators in parentheses.
+std::string value_name(const std::string &name)
+{
+  static const char *const infix_words[] = {"mod", "land", "lor", "lxor", "lsl", "lsr", "asr"};
+  bool word = !name.empty() && (isalpha((unsigned char)name[0]) || name[0] == '_');
+  for (const char *w : infix_words)
+    if (name == w)
+      word = false;
+  return word ? name : "( " + name + " )";
+}
+
 // ` of t1 * t2` for a constructor of two arguments; ` of (t1 * t2)` for
 // one that is a pair; nothing for a constant constructor.
 std::string print_arguments(TypePrinter &p, const std::vector<Type *> &args)
@@ -679,9 +701,10 @@ std::string print_signature(Env &env, const Signature &sig)
         break; // hidden by a later definition
       TypePrinter p = env.printer(true);
       if (v->kind == ValueDesc::Kind::Primitive)
-        out += "external " + v->name + " : " + p.print(v->scheme) + " = \"" + v->prim + "\";;\n";
+        out += "external " + value_name(v->name) + " : " + p.print(v->scheme) + " = \"" +
+               v->prim + "\";;\n";
       else
-        out += "value " + v->name + " : " + p.print(v->scheme) + ";;\n";
+        out += "value " + value_name(v->name) + " : " + p.print(v->scheme) + ";;\n";
       break;
     }
     case Signature::Item::Kind::Types:

@@ -26,10 +26,6 @@ namespace {
 
 const char *const version = "1.0";
 
-// The modules open in every file before its first phrase, in this order.
-const char *const standard_modules[] = {"bool", "eq", "exc", "int", "float", "char",
-                                        "string", "vect", "list", "pair", "ref", "io"};
-
 struct Options {
   SearchPath path;
   std::vector<std::string> opens; // -O
@@ -97,21 +93,10 @@ void write_output(const std::string &path, const std::string &bytes)
   }
 }
 
-// Opens the standard modules and the -O ones. A standard module whose
-// compiled interface is missing or of another format is skipped: the
-// library's own modules are compiled, in their order, before the ones that
-// open them, also when the library is being rebuilt. The names are kept
-// for the hint of an unknown name.
+// Opens the standard modules and the -O ones.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
-  for (const char *m : standard_modules) {
-    if (env.module == m)
-      continue;
-    if (interface_current(env.locate(m)))
-      env.open(m, Location{});
-    else
-      typing.missing_standard.push_back(m);
-  }
+  typing.missing_standard = open_standard_modules(env);
   for (const std::string &m : options.opens)
     env.open(m, Location{});
 }
@@ -255,6 +240,10 @@ int main(int argc, char **argv)
         compile_implementation(options, file);
       else
         file_error(file, "is neither an implementation (.ml) nor an interface (.mli)");
+    } catch (TypeTooLarge &) {
+      std::fprintf(stderr, "%s: error: a type of this file is too large for the compiler\n",
+                   file.c_str());
+      return 2;
     } catch (CompileError &) {
       // The first file that fails ends the run: the files after it may
       // depend on what it would have written.

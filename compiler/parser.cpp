@@ -229,6 +229,7 @@ private:
       too_deep();
   }
   [[noreturn]] OWN_FRAME void too_deep();
+  void refuse_else();
 
   // ---- phrases ----
   Phrase *phrase();
@@ -391,8 +392,19 @@ std::string Parser::found()
   return token_description(t.kind);
 }
 
+// Every message about an unexpected token goes through here first: a valid
+// `else` is always taken by the nearest `if`, so one found anywhere else
+// belongs to none, most often because a `;` ended the `if` before it.
+void Parser::refuse_else()
+{
+  if (at(Tok::Else))
+    error(here(), "this `else` belongs to no `if`: a `;` ends the branch of an `if`, so put "
+                  "`begin ... end` around a `then` branch that is a sequence");
+}
+
 void Parser::expected(const std::string &what)
 {
+  refuse_else();
   error(here(), "expected " + what + ", found " + found());
 }
 
@@ -408,6 +420,7 @@ void Parser::expected_token(Tok t, const char *context)
 
 void Parser::unclosed(Tok t, Opening open)
 {
+  refuse_else();
   error(here(), std::string("expected ") + token_description(t) + " to close the " +
                     token_description(open.kind) + " at " + position(open.start) + ", found " +
                     found());
@@ -525,6 +538,7 @@ void Parser::end_of_phrase(Phrase *p, const Token &first)
 {
   if (accept(Tok::SemiSemi) || at(Tok::Eof))
     return;
+  refuse_else();
   if (p->kind == Phrase::Kind::Let)
     error(Location{&file_, first.start, first.end},
           "this `let` needs `in` or `;;` (found " + found() + " at " + position(peek().start) +
@@ -1095,6 +1109,8 @@ Expr *Parser::atom()
   }
 }
 
+
+
 Expr *Parser::name_expression()
 {
   Location loc = here();
@@ -1269,6 +1285,7 @@ Expr *Parser::let_body(uint32_t let, bool rec, std::vector<Binding> bs)
 
 void Parser::let_needs(uint32_t let, const char *what)
 {
+  refuse_else();
   error(Location{&file_, let, let + 3}, std::string("this `let` needs ") + what + " (found " +
                                             found() + " at " + position(peek().start) + ")");
 }
@@ -1379,6 +1396,7 @@ void Parser::expect_after(Tok t, const char *what, Opening construct)
 
 void Parser::missing_after(Tok t, const char *what, Opening construct)
 {
+  refuse_else();
   error(here(), std::string("expected ") + token_description(t) + " after " + what + " of the " +
                     token_description(construct.kind) + " at " + position(construct.start) +
                     ", found " + found());

@@ -13,6 +13,20 @@ namespace {
 using Row = std::vector<Pattern *>;
 using Matrix = std::vector<Row>;
 
+// The checks are exponential in the worst case (alternatives spread into
+// rows, wide tuples of them): past this many rows examined, a match is
+// left unchecked, with a warning that says so.
+constexpr size_t max_check_work = 200000;
+size_t work_left = 0;
+struct TooComplex {};
+
+void step(size_t rows)
+{
+  if (rows >= work_left)
+    throw TooComplex{};
+  work_left -= rows + 1;
+}
+
 Pattern *wildcard()
 {
   static Pattern any{};
@@ -177,6 +191,7 @@ bool complete(const std::vector<Head> &heads)
 
 bool useful(const Matrix &m, const Row &q)
 {
+  step(m.size());
   if (q.empty())
     return m.empty();
   Pattern *p = strip(q[0]);
@@ -312,6 +327,7 @@ std::string missing_head(const std::vector<Head> &heads)
 // nothing when every value is matched.
 std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 {
+  step(m.size());
   if (n == 0) {
     if (m.empty())
       return std::vector<std::string>{};
@@ -341,28 +357,38 @@ std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 
 void check_cases(const std::vector<Case> &cases, Location where)
 {
-  Matrix m;
-  for (const Case &c : cases) {
-    Row row{c.pattern};
-    if (!useful(m, row))
-      warning(c.pattern->loc, "this case is never used: the cases above match every value "
-                              "it matches");
-    if (!c.guard)
-      m.push_back(row);
+  work_left = max_check_work;
+  try {
+    Matrix m;
+    for (const Case &c : cases) {
+      Row row{c.pattern};
+      if (!useful(m, row))
+        warning(c.pattern->loc, "this case is never used: the cases above match every value "
+                                "it matches");
+      if (!c.guard)
+        m.push_back(row);
+    }
+    auto missing = unmatched(m, 1);
+    if (missing)
+      warning(where, "this match is not exhaustive; for example, the value " + (*missing)[0] +
+                         " is not matched");
+  } catch (TooComplex &) {
+    warning(where, "this match is too complex to check for missing and unused cases");
   }
-  auto missing = unmatched(m, 1);
-  if (missing)
-    warning(where, "this match is not exhaustive; for example, the value " + (*missing)[0] +
-                       " is not matched");
 }
 
 void check_binding(Pattern *pattern)
 {
-  Matrix m{{pattern}};
-  auto missing = unmatched(m, 1);
-  if (missing)
-    warning(pattern->loc, "this pattern does not match every value; for example, the value " +
-                              (*missing)[0] + " is not matched");
+  work_left = max_check_work;
+  try {
+    Matrix m{{pattern}};
+    auto missing = unmatched(m, 1);
+    if (missing)
+      warning(pattern->loc, "this pattern does not match every value; for example, the value " +
+                                (*missing)[0] + " is not matched");
+  } catch (TooComplex &) {
+    warning(pattern->loc, "this pattern is too complex to check for the values it misses");
+  }
 }
 
 } // namespace vesk

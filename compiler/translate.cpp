@@ -442,6 +442,16 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     }
   }
   if (p.kind == LPrim::Kind::Identity) return args[0];
+  // x + 1, 1 + x, x - 1: one instruction (the constant is evaluated in no
+  // particular order, having no effect).
+  if (p.kind == LPrim::Kind::Instr && (p.opcode == ADD_INT || p.opcode == SUB_INT)) {
+    auto is_one = [](const Lam *t) {
+      return t->kind == Lam::Kind::Const && t->constant->kind == SConst::Kind::Int &&
+             t->constant->int_value == 1;
+    };
+    if (is_one(args[1])) return b_.instr(p.opcode == ADD_INT ? INC_INT : DEC_INT, {args[0]});
+    if (p.opcode == ADD_INT && is_one(args[0])) return b_.instr(INC_INT, {args[1]});
+  }
   Lam *l = b_.prim(p, std::move(args));
   l->loc = loc;
   return l;

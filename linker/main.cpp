@@ -16,9 +16,11 @@
 // Every error is one message on standard error and status 2, and leaves no
 // output behind (an existing output file keeps its old contents).
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 
 #include "bytecode_file.h"
@@ -105,9 +107,23 @@ CommandLine parse(int argc, char **argv)
 
 bool exists(const std::string &path, struct stat &st) { return stat(path.c_str(), &st) == 0; }
 
-// The file an argument names (see the top of this file). Refuses an object
-// older than the source it stands for: it would link what the source no
-// longer says.
+bool before(const struct timespec &a, const struct timespec &b)
+{
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Whether an object is older than its source: it would link what the source
+// no longer says. A source dated in the future (a skewed clock, an unpacked
+// archive) tells nothing, since every object compiled from it is older.
+bool stale(const struct stat &object, const struct stat &source)
+{
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return before(object.st_mtim, source.st_mtim) && !before(now, source.st_mtim);
+}
+
+// The file an argument names (see the top of this file); an object older
+// than the source it stands for is refused.
 std::string resolve(const CommandLine &cl, const std::string &arg)
 {
   struct stat st;
@@ -117,9 +133,7 @@ std::string resolve(const CommandLine &cl, const std::string &arg)
     if (!exists(object, st))
       die(object + ": " + std::strerror(errno) + " (the object of " + arg +
           "; compile it first)");
-    if (exists(arg, source) &&
-        (source.st_mtim.tv_sec > st.st_mtim.tv_sec ||
-         (source.st_mtim.tv_sec == st.st_mtim.tv_sec && source.st_mtim.tv_nsec > st.st_mtim.tv_nsec)))
+    if (exists(arg, source) && stale(st, source))
       die(object + " is older than " + arg + ": compile it again");
     return object;
   }
@@ -189,6 +203,41 @@ void commit_or_die(pending_output &out)
     die(out.destination + ": " + std::strerror(err));
 }
 
+// The outputs being written. Both are complete before either replaces an
+// old file; an error exits, and the exit removes what is still pending.
+pending_output executable, table;
+
+void abandon_outputs()
+{
+  abandon_output(executable);
+  abandon_output(table);
+}
+
+// An interrupt, a termination or a hang-up while the outputs are written
+// removes them too (with async-signal-safe calls only), and ends with the
+// signal's usual status.
+void on_signal(int sig)
+{
+  abandon_output_on_signal(executable);
+  abandon_output_on_signal(table);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void catch_signals()
+{
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old{};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN)
+      continue;
+    struct sigaction sa{};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
 void link(const CommandLine &cl, const std::vector<LinkInput> &inputs)
 {
   LinkOptions options;
@@ -206,13 +255,8 @@ void link(const CommandLine &cl, const std::vector<LinkInput> &inputs)
   bytes file = build_executable(Shebang, program.code, data, encode_program_info(program.info),
                                 cl.debug ? encode_debug_info(program.positions) : bytes{});
 
-  // Both outputs are complete before either replaces an old file; an error
-  // exits, and the exit removes what is still pending.
-  static pending_output executable, table;
-  std::atexit([] {
-    abandon_output(executable);
-    abandon_output(table);
-  });
+  std::atexit(abandon_outputs);
+  catch_signals();
   open_or_die(executable, cl.exec, 0777);
   write_all(executable, file.data(), file.size());
   if (options.custom) {

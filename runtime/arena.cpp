@@ -3,6 +3,7 @@
 
 #include <mimalloc.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 
@@ -48,9 +49,19 @@ void arena_init(size_t bytes)
   mi_arena_id_t id;
   if (!mi_manage_os_memory_ex(arena_base, arena_size, /*committed*/ true, /*large*/ false,
                               /*zero*/ true, -1, /*exclusive*/ true, &id))
-    fatal_error("Fatal error: cannot set up the memory arena.\n");
+    arena_too_small("its allocator");
   arena_heap = mi_heap_new_in_arena(id);
-  if (arena_heap == NULL) fatal_error("Fatal error: cannot set up the memory arena.\n");
+  if (arena_heap == NULL) arena_too_small("its allocator");
+}
+
+void arena_too_small(const char *what)
+{
+  char message[200];
+  snprintf(message, sizeof message,
+           "Fatal error: the memory arena of %zu MB is too small for %s; VESK_ARENA_MB sets "
+           "its size.\n",
+           arena_size >> 20, what);
+  fatal_error(message);
 }
 
 void *arena_malloc(size_t n)

@@ -13,6 +13,10 @@
  * region below 4 GB can be had. Called once, first thing at start-up. */
 void arena_init(size_t bytes);
 
+/* The fatal error for a start-up that cannot fit WHAT ("the heaps", "the
+ * first heap chunk") in the arena: names its size and VESK_ARENA_MB. */
+void arena_too_small(const char *what);
+
 /* Allocation in the arena; null when it is exhausted. */
 void *arena_malloc(size_t n);
 void *arena_realloc(void *p, size_t n);

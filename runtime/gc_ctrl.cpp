@@ -43,7 +43,12 @@ void init_gc(int32_t minor_words, uint32_t increment_words, int32_t percent, int
   }
   verb_gc = verbose;
   set_minor_heap_size((size_t)norm_minsize(minor_words) * 4);
-  major_heap_increment = (size_t)norm_heapincr(increment_words) * 4;
+  /* A start-up increment beyond the largest chunk is clamped to it, as the
+   * minor heap size is, rather than asking for a first chunk that no request
+   * can have. */
+  uint32_t largest = Max_chunk_bytes / 4;
+  uint32_t increment = increment_words > largest ? largest : increment_words;
+  major_heap_increment = (size_t)norm_heapincr(increment) * 4;
   percent_free = norm_pfree(percent);
   init_major_heap(major_heap_increment);
   init_c_roots();

@@ -41,11 +41,10 @@ static void page_table_mark(char *start, size_t bytes)
 
 void init_major_heap(size_t bytes)
 {
-  static const char *failure = "Fatal error: not enough memory for the initial heap.\n";
   stat_heap_size = round_heap_chunk_size(bytes);
   void *raw;
   char *block = (char *)aligned_malloc(stat_heap_size + Chunk_head_bytes, Chunk_head_bytes, &raw);
-  if (block == nullptr) fatal_error(failure);
+  if (block == nullptr) arena_too_small("the first heap chunk");
   heap_start = block + Chunk_head_bytes;
   Chunk_size(heap_start) = stat_heap_size;
   Chunk_next(heap_start) = 0;
@@ -54,7 +53,7 @@ void init_major_heap(size_t bytes)
   /* Four times the pages of the first chunk: room for chunks above it. */
   page_table_size = stat_heap_size / 1024;
   page_table = (unsigned char *)arena_malloc(page_table_size);
-  if (page_table == nullptr) fatal_error(failure);
+  if (page_table == nullptr) arena_too_small("the first heap chunk");
   memset(page_table, 0, page_table_size);
   page_table_mark(heap_start, stat_heap_size);
 
@@ -67,7 +66,7 @@ void init_major_heap(size_t bytes)
   gc_phase = Phase_mark;
   gray_vals_size = Gray_vals_initial;
   gray_vals = (value *)arena_malloc(gray_vals_size * sizeof(value));
-  if (gray_vals == nullptr) fatal_error(failure);
+  if (gray_vals == nullptr) arena_too_small("the first heap chunk");
   gray_vals_cur = gray_vals;
   gray_vals_end = gray_vals + gray_vals_size;
   heap_is_pure = 1;

@@ -195,6 +195,8 @@ void start_embedded_runtime(int32_t minor_words, uint32_t increment_words, int32
  * programs print names through their library; this is what is left when
  * they do not. The first words stay "Fatal error: uncaught exception", which
  * scripts look for. */
+static volatile int heaps_created;  /* set once create_runtime has returned */
+
 static void report_uncaught(value exn)
 {
   char message[300];
@@ -250,6 +252,9 @@ int veskrun_main(int argc, char **argv)
     if (i >= argc) fatal_error("No bytecode file specified.\n");
     first = i;
     fd = attempt_open(&argv[i], &trailer, 1);
+    struct stat st;
+    if (fd == NO_SUCH_FILE && stat(argv[i], &st) == 0 && S_ISDIR(st.st_mode))
+      fatal_error_arg("Fatal error: %s is a directory, not a bytecode executable file\n", argv[i]);
     if (fd == NO_SUCH_FILE) fatal_error_arg("Fatal error: cannot find file %s\n", argv[i]);
     if (fd < 0) fatal_error_arg("Fatal error: the file %s is not a bytecode executable file\n", argv[i]);
   }
@@ -257,12 +262,15 @@ int veskrun_main(int argc, char **argv)
   struct longjmp_buffer outermost;
   if (sigsetjmp(outermost.buf, 0)) {
     debugger(Event_uncaught_exception);
+    /* Before the heaps exist, running out is the arena's size, not the program. */
+    if (exn_bucket == Atom(Out_of_memory_exn) && !heaps_created) arena_too_small("the heaps");
     if (exn_bucket == Atom(Out_of_memory_exn)) fatal_error("Fatal error: out of memory.\n");
     report_uncaught(exn_bucket);
   }
   external_raise = &outermost;
 
   create_runtime(s.minor_words, (uint32_t)s.increment_words, s.percent_free, s.verbose);
+  heaps_created = 1;
   load_program(fd, &trailer);
   sys_init(argv + first);
   interprete(start_code);

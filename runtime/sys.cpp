@@ -82,7 +82,8 @@ static const char *system_string(value s, const char *what)
   size_t nuls = 0;
   for (mlsize_t i = 0; i < len; i++) nuls += text[i] == '\0';
   /* Assembled outside the heap, as in sys_error. */
-  char *message = (char *)stat_alloc(len + 3 * nuls + strlen(middle) + strlen(what) + strlen(tail) + 1);
+  size_t size = len + 3 * nuls + strlen(middle) + strlen(what) + strlen(tail) + 1;
+  char *message = (char *)stat_alloc(size);
   char *end = message;
   for (mlsize_t i = 0; i < len; i++) {
     if (text[i] == '\0') {

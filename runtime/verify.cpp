@@ -128,24 +128,57 @@ static int target_outside(struct code_fault *fault, uint32_t at, unsigned op, in
 
 #define Is_start(bits, i) ((bits)[(i) >> 3] & (1u << ((i) & 7)))
 
+/* Whether the instruction has targets (jumps, tables, closures, handlers). */
+static int has_targets(unsigned op)
+{
+  switch (opcode_operands(op)) {
+  case Opnd_OFS: case Opnd_OFS_OFS: case Opnd_U8_OFS: case Opnd_TABLE: return 1;
+  default: return 0;
+  }
+}
+
 int verify_code(const unsigned char *code, uint32_t size, const struct code_limits *limits,
                 struct code_fault *fault)
 {
   if (size == 0) return fail(fault, 0, "the code is empty");
+  /* One pass decodes the instructions, marks their starts in a bitmap and
+   * lists those that have targets; the targets are checked once every
+   * start is known. */
   unsigned char *starts = (unsigned char *)calloc(size / 8 + 1, 1);
-  if (starts == nullptr) return fail(fault, 0, "no memory to verify the code");
+  size_t capacity = size / 16 + 16, count = 0;
+  uint32_t *jumps = (uint32_t *)malloc(capacity * sizeof *jumps);
+  if (starts == nullptr || jumps == nullptr) {
+    free(starts);
+    free(jumps);
+    return fail(fault, 0, "no memory to verify the code");
+  }
   int ok = 1;
   uint32_t last = 0;
   for (uint32_t at = 0; at < size && ok;) {
     uint32_t length = check_instruction(code, size, at, limits, fault);
-    if (length == 0) ok = 0;
+    if (length == 0) {
+      ok = 0;
+      break;
+    }
     starts[at >> 3] |= (unsigned char)(1u << (at & 7));
+    if (has_targets(code[at])) {
+      if (count == capacity) {
+        capacity *= 2;
+        uint32_t *grown = (uint32_t *)realloc(jumps, capacity * sizeof *jumps);
+        if (grown == nullptr) {
+          ok = fail(fault, at, "no memory to verify the code");
+          break;
+        }
+        jumps = grown;
+      }
+      jumps[count++] = at;
+    }
     last = at;
     at += length;
   }
   int64_t targets[256];
-  for (uint32_t at = 0; at < size && ok; at++) {
-    if (!Is_start(starts, at)) continue;
+  for (size_t j = 0; j < count && ok; j++) {
+    uint32_t at = jumps[j];
     unsigned n = targets_of(code, at, targets);
     for (unsigned i = 0; i < n && ok; i++) {
       int64_t t = targets[i];
@@ -163,6 +196,7 @@ int verify_code(const unsigned char *code, uint32_t size, const struct code_limi
     ok = fail(fault, last, "%s ends the code, but execution would go on past it",
               opcode_names[code[last]]);
   free(starts);
+  free(jumps);
   return ok;
 }
 

@@ -339,6 +339,10 @@ TEST(Parser, SyntaxErrorsSayWhereAndWhatWasExpected)
       {"match x A -> 1", "t.ml:1:11: error: expected `with` after the expression of the "
                          "`match` at line 1, column 1, found `->`\n"
                          "  match x A -> 1\n            ^^\n"},
+      {"if c then a; b else d", "t.ml:1:16: error: this `else` belongs to no `if`: a `;` ends the "
+                                "branch of an `if`, so put `begin ... end` around a `then` "
+                                "branch that is a sequence\n  if c then a; b else d\n"
+                                "                 ^^^^\n"},
       {"f x <- 3", "t.ml:1:5: error: `<-` assigns only to a field `e.f`, a vector element "
                    "`e.(i)` or a string character `e.[i]`\n  f x <- 3\n      ^^\n"},
       {"[1; 2", "t.ml:1:6: error: expected `]` to close the `[` at line 1, column 1, found the "
@@ -361,6 +365,12 @@ TEST(Parser, SyntaxErrorsSayWhereAndWhatWasExpected)
   };
   for (const Case &c : cases)
     EXPECT_EQ(message(c.source), c.expected) << c.source;
+
+  // An `else` that no `if` takes is named as such wherever it is found.
+  for (const char *source : {"if c then a; else b", "(if c then a; b else d)",
+                             "let x = if c then a; b else d", "f (if c then a; b else d)"})
+    EXPECT_NE(message(source).find("this `else` belongs to no `if`"), std::string::npos)
+        << source;
 
   EXPECT_EQ(message("let x = 1;;", true),
             "t.mli:1:1: error: an interface holds only `value`, `type`, `exception` and "

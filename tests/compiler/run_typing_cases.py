@@ -3,9 +3,8 @@
 
 usage: run_typing_cases.py VESKCOMP STDLIB_SOURCES VESKYACC CASES...
 
-STDLIB_SOURCES holds the .mli files of a library, compiled first (in the
-order of its ORDER file) into a scratch library directory that every case
-gets as -stdlib. A cases file is a sequence of cases:
+STDLIB_SOURCES holds the .mli files of the library, compiled first into a
+scratch library directory that every case gets as -stdlib. A cases file is a sequence of cases:
 
     === what the case shows
     --- a.mli            a source file of the case (any number, in order)
@@ -88,13 +87,23 @@ def trim(lines):
 
 
 def build_library(veskcomp, sources, libdir):
-    order = open(os.path.join(sources, "ORDER")).read().split()
-    for name in order:
-        shutil.copy(os.path.join(sources, name + ".mli"), libdir)
-        r = subprocess.run([veskcomp, "-stdlib", libdir, name + ".mli"], cwd=libdir,
-                           capture_output=True, text=True)
-        if r.returncode != 0:
-            sys.exit("cannot build the test library (%s.mli):\n%s" % (name, r.stderr))
+    """Compiles every .mli of SOURCES into LIBDIR. An interface may use
+    others, so the ones that fail are tried again while some succeed."""
+    left = sorted(f for f in os.listdir(sources) if f.endswith(".mli"))
+    for name in left:
+        shutil.copy(os.path.join(sources, name), libdir)
+    errors = {}
+    while left:
+        failed = []
+        for name in left:
+            r = subprocess.run([veskcomp, "-stdlib", libdir, name], cwd=libdir,
+                               capture_output=True, text=True)
+            if r.returncode != 0:
+                failed.append(name)
+                errors[name] = r.stderr
+        if len(failed) == len(left):
+            sys.exit("cannot build the library:\n" + "".join(errors[n] for n in failed))
+        left = failed
 
 
 def run_case(case, veskcomp, veskyacc, libdir):

@@ -292,6 +292,20 @@ TEST_F(Link, RefusalsNameTheFileAndLeaveTheOutputAlone)
   }
 }
 
+// An object compiled from a source dated in the future is always older than
+// it: the dates tell nothing then.
+TEST_F(Link, ASourceDatedInTheFutureDoesNotMakeItsObjectStale)
+{
+  write_library();
+  write_object("v.zo", {printer("v")});
+  write_file("v.ml", "let x = 1;;\n");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {4102444800, 0}}; // 2100
+  ASSERT_EQ(utimensat(AT_FDCWD, "v.ml", times, 0), 0);
+  Outcome r = vesklink("-exec prog lib.zo v.ml");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(veskrun("prog").out, "v\n");
+}
+
 TEST_F(Link, CustomWritesTheTableOfTheRuntimeAndTheProgramsPrimitives)
 {
   write_library();

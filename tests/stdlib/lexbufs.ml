@@ -44,7 +44,7 @@ let lexbuf = create_lexer_string ("a " ^ long ^ " b");;
 print_string (word lexbuf ^ " ");;
 let w = word lexbuf in
   print_string (string_of_bool (w = long) ^ " " ^ string_of_int (get_lexeme_start lexbuf) ^ " ");;
-print_endline (word lexbuf ^ " " ^ string_of_int (get_lexeme_start lexbuf));;
+let w = word lexbuf in print_endline (w ^ " " ^ string_of_int (get_lexeme_start lexbuf));;
 
 let ch = open_out "words" in output_string ch "from a file"; close_out ch;;
 let ch = open_in "words" in words (create_lexer_channel ch); close_in ch;;

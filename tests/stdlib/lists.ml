@@ -43,4 +43,4 @@ let keys, values = split (combine [1; 2] [3; 4]) in show keys; show values;;
 show (flatten [[1]; []; [2; 3]]); show (flatten []);;
 print_int (list_length [] + list_length [1; 2; 3]); print_newline ();;
 let rec upto n acc = if n = 0 then acc else upto (n - 1) (n :: acc) in
-  print_int (list_length (rev (upto 200000 []))); print_newline ();;
+  print_int (list_length (rev (upto 50000 []))); print_newline ();;

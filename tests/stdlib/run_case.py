@@ -17,7 +17,8 @@ what it did is compared with the files beside it:
 NAME.ml, for a program that lives elsewhere, such as an example.
 
 --param sets VESKRUNPARAM; --heap-check runs the heap checker after every
-collection."""
+collection. The program finds veskrun's path in the variable VESKRUN, to run
+itself (as "prog") with other arguments."""
 import argparse
 import os
 import shutil
@@ -64,7 +65,8 @@ def build(a, base, tmp):
     failed = step([a.veskcomp, "-stdlib", a.stdlib] + sources, tmp, "veskcomp")
     if failed:
         return failed
-    return step([a.vesklink, "-stdlib", a.stdlib, "-exec", "prog"] + objects, tmp, "vesklink")
+    return step([a.vesklink, "-stdlib", a.stdlib, "-exec", "prog", "stdlib.zo"] + objects, tmp,
+                "vesklink")
 
 
 def main():
@@ -83,6 +85,7 @@ def main():
             sys.stderr.write(failed)
             return 1
         env = dict(os.environ)
+        env["VESKRUN"] = os.path.abspath(a.veskrun)
         for line in read(base + ".env").decode().splitlines():
             if "=" in line:
                 k, v = line.split("=", 1)

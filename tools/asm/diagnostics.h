@@ -38,7 +38,8 @@ struct diagnostics {
     size_t last = 0;
     for (size_t i = 1; i < kept.size(); i++)
       if (kept[i].line >= kept[last].line) last = i;
-    if (line < kept[last].line) kept[last] = {line, file + ":" + std::to_string(line) + ": " + message};
+    if (line < kept[last].line)
+      kept[last] = {line, file + ":" + std::to_string(line) + ": " + message};
   }
   bool failed() const { return found > 0; }
   // Whether the phases are to stop: more errors than are shown were found.

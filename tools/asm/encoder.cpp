@@ -39,14 +39,15 @@ struct encoder {
     }
     if (it->second.instruction == prog.code.size()) {
       // Running there would run off the code.
-      diag.error(ins.line, "jump to " + diagnostics::quoted(name) + ", which names the end of the code and no instruction");
+      diag.error(ins.line, "jump to " + diagnostics::quoted(name) +
+                               ", which names the end of the code and no instruction");
       put_u16(code, 0);
       return;
     }
     int64_t distance = (int64_t)offsets[it->second.instruction] - base;
     if (distance < -32768 || distance > 32767)
-      diag.error(ins.line, "jump to " + diagnostics::quoted(name) + " out of the 16-bit range (offset " +
-                               std::to_string(distance) + ")");
+      diag.error(ins.line, "jump to " + diagnostics::quoted(name) +
+                               " out of the 16-bit range (offset " + std::to_string(distance) + ")");
     put_u16(code, (uint16_t)distance);
   }
 

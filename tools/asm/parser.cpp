@@ -353,8 +353,8 @@ struct parser {
       const token &t = peek();
       if (t.kind == token_kind::bad) return false;
       if (t.kind != token_kind::word && t.kind != token_kind::character) {
-        error(t, "unexpected " + describe(t) + " among the operands of " + diagnostics::quoted(name.text) +
-                     " (operands are separated by spaces)");
+        error(t, "unexpected " + describe(t) + " among the operands of " +
+                     diagnostics::quoted(name.text) + " (operands are separated by spaces)");
         return false;
       }
       ops.push_back(&t);
@@ -665,8 +665,8 @@ struct parser {
       if (globals_line == 0)
         table.size = std::max(table.size, slot + 1);
       else if (slot >= table.size && !grows)
-        diag.error(ins.line, std::string(opcode_table[ins.opcode].name) + " " + std::to_string(slot) +
-                                 " names a slot outside the table of " +
+        diag.error(ins.line, std::string(opcode_table[ins.opcode].name) + " " +
+                                 std::to_string(slot) + " names a slot outside the table of " +
                                  std::to_string(table.size) + set_by +
                                  " (realloc_global grows it at run time)");
     }

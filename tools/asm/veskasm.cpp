@@ -31,7 +31,8 @@ const char usage_text[] =
     "  --shebang RUNTIME_PATH  start the executable with the line #!RUNTIME_PATH and\n"
     "                          make it executable, so that it runs as a command\n"
     "  --help                  print this text\n"
-    "The syntax is described in docs/assembler.md.\n";
+    "The syntax is described in assembler.md, the instructions in instructions.md, of the\n"
+    "documentation: docs/ in the sources, share/doc/vesk/ in the installation.\n";
 
 [[noreturn]] void fail(const std::string &message)
 {

@@ -21,7 +21,10 @@ namespace {
 const char usage_text[] =
     "usage: veskdis FILE\n"
     "Prints the bytecode executable FILE as assembler source for veskasm:\n"
-    "the trailer's sizes, the code with byte offsets and labels, and the global table.\n";
+    "the trailer's sizes, the code with byte offsets and labels, and the global table.\n"
+    "The code is verified as veskrun verifies it. The instructions are described in\n"
+    "instructions.md of the documentation: docs/ in the sources, share/doc/vesk/ in the\n"
+    "installation.\n";
 
 std::string file_name;
 
