@@ -8,7 +8,7 @@ JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps release debug asan fuzz check check-debug check-asan check-fuzz \
+.PHONY: all deps release debug asan fuzz check check-debug check-asan check-fuzz check-warnings \
         demo install bench clean
 
 all: release
@@ -34,7 +34,14 @@ fuzz: deps
 	  -DVESK_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 
-check: check-debug check-asan check-fuzz
+check: check-debug check-asan check-fuzz check-warnings
+
+# A plain release tree with every warning an error, so that the optimiser's
+# warnings (array bounds, overflows), which show only there, never creep in.
+# Nothing is run.
+check-warnings: deps
+	@$(CMAKE_CONFIGURE) -B $(BUILD)/warnings -DCMAKE_BUILD_TYPE=Release -DVESK_WERROR=ON >/dev/null
+	@cmake --build $(BUILD)/warnings -j $(JOBS)
 
 check-debug: debug
 	ctest --test-dir $(BUILD)/debug --output-on-failure -j $(JOBS) -LE fuzz

@@ -468,6 +468,12 @@ std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
   std::fclose(f);
   if (failed)
     file_error(path, "cannot read the compiled interface");
+  return decode_interface(env, path, module, bytes);
+}
+
+std::unique_ptr<Signature> decode_interface(Env &env, const std::string &path,
+                                            const std::string &module, const std::string &bytes)
+{
   return Reader(env, path, module, bytes).read();
 }
 
