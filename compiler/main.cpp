@@ -157,14 +157,18 @@ void compile_implementation(const Options &options, const std::string &path)
     check_no_weak_values(env);
   if (options.print_interface)
     std::fputs(print_signature(env, env.own).c_str(), stdout);
+  // The compiled interface, when there is no .mli, is made before the
+  // object is written, so that nothing is written when it cannot be.
+  std::string compiled_interface;
+  if (!interface) {
+    env.own.source = path;
+    compiled_interface = encode_interface(env.own);
+  }
   // match, translate, emit, write: code generation and the object file.
   write_object(*unit, interface.get(), EmitOptions{options.debug_info},
                path.substr(0, path.size() - 3) + ".zo");
-  // write the compiled interface, when there is no .mli
-  if (!interface) {
-    env.own.source = path;
-    write_output(path.substr(0, path.size() - 3) + ".zi", encode_interface(env.own));
-  }
+  if (!interface)
+    write_output(path.substr(0, path.size() - 3) + ".zi", compiled_interface);
 }
 
 // Reads the options (in any order, before or among the files). Returns
