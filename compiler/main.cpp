@@ -114,7 +114,7 @@ std::unique_ptr<Signature> implementation_interface(Env &env, const std::string 
     file_error(ml, "its interface " + mli + " has no compiled interface " + zi +
                        ": compile " + mli + " first");
   if (compiled.st_mtime < source.st_mtime)
-    file_error(zi, "is older than " + mli + ": compile " + mli + " again");
+    file_error(zi, "this compiled interface is older than " + mli + "; compile " + mli + " again");
   return read_interface(env, zi, env.module);
 }
 
