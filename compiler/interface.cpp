@@ -386,11 +386,13 @@ private:
         if (it != other.types.end())
           d = it->second;
       }
-      if (!d)
-        file_error(path_, "this compiled interface refers to the type " + (module.empty() ? "" : module + "__") + name +
-                              ", which " + (module.empty() ? "is not predefined" :
-                              module + ".zi does not define") + ": compile " + module_ +
-                              " again");
+      if (!d) {
+        std::string which = module.empty() ? name + ", which is not predefined"
+                                           : module + "__" + name + ", which " + module +
+                                                 ".zi does not define";
+        file_error(path_, "this compiled interface refers to the type " + which + "; compile " +
+                              module_ + " again");
+      }
       return constr(d, types(depth));
     }
     default:

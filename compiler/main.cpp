@@ -63,7 +63,8 @@ std::string read_file(const std::string &path)
 
 bool ends_with(const std::string &s, const std::string &suffix)
 {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The module of a file: its base name without the extension.
@@ -114,7 +115,8 @@ std::unique_ptr<Signature> implementation_interface(Env &env, const std::string 
     file_error(ml, "its interface " + mli + " has no compiled interface " + zi +
                        ": compile " + mli + " first");
   if (compiled.st_mtime < source.st_mtime)
-    file_error(zi, "this compiled interface is older than " + mli + "; compile " + mli + " again");
+    file_error(zi, "this compiled interface is older than " + mli + "; compile " + mli +
+                       " again");
   return read_interface(env, zi, env.module);
 }
 
