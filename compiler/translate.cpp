@@ -157,7 +157,7 @@ private:
     return index;
   }
   TagRef tag_of(const ConstructorDesc *c);
-  Lam *make_block(TagRef tag, std::vector<Lam *> fields, bool immutable);
+  Lam *make_block(TagRef tag, std::vector<Lam *> fields, bool immutable, Location loc);
   Lam *raise(Lam *exn, Location loc)
   {
     LPrim p;
@@ -233,7 +233,7 @@ TagRef Translator::tag_of(const ConstructorDesc *c)
 // A block, or a constant when every field is one and the block can never
 // change (a structured constant never holds an exception: its tag is not
 // known before linking).
-Lam *Translator::make_block(TagRef tag, std::vector<Lam *> fields, bool immutable)
+Lam *Translator::make_block(TagRef tag, std::vector<Lam *> fields, bool immutable, Location loc)
 {
   if (fields.empty()) {
     if (!tag.exception) return b_.constant(b_.atom(tag.tag));
@@ -260,7 +260,7 @@ Lam *Translator::make_block(TagRef tag, std::vector<Lam *> fields, bool immutabl
     return b_.prim(p, std::move(fields));
   }
   if (tag.tag != 0 || tag.exception)
-    throw std::logic_error("translate: a constructor of more than 200 arguments");
+    error(loc, "a constructor of more than 200 arguments cannot be built");
   // Made empty, then filled from the last field to the first.
   LVar *v = b_.var("block");
   Lam *body = b_.var(v);
@@ -442,6 +442,16 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     }
   }
   if (p.kind == LPrim::Kind::Identity) return args[0];
+  // x + 1, 1 + x, x - 1: one instruction (the constant is evaluated in no
+  // particular order, having no effect).
+  if (p.kind == LPrim::Kind::Instr && (p.opcode == ADD_INT || p.opcode == SUB_INT)) {
+    auto is_one = [](const Lam *t) {
+      return t->kind == Lam::Kind::Const && t->constant->kind == SConst::Kind::Int &&
+             t->constant->int_value == 1;
+    };
+    if (is_one(args[1])) return b_.instr(p.opcode == ADD_INT ? INC_INT : DEC_INT, {args[0]});
+    if (p.opcode == ADD_INT && is_one(args[0])) return b_.instr(INC_INT, {args[1]});
+  }
   Lam *l = b_.prim(p, std::move(args));
   l->loc = loc;
   return l;
@@ -734,7 +744,7 @@ Lam *Translator::record(Expr *e)
       fields[index] = b_.var(v);
     }
   }
-  Lam *t = make_block(TagRef{}, fields, immutable && e->kind == Expr::Kind::Record);
+  Lam *t = make_block(TagRef{}, fields, immutable && e->kind == Expr::Kind::Record, e->loc);
   for (size_t i = lets.size(); i-- > 0;) t = b_.let(lets[i].first, lets[i].second, t);
   return t;
 }
@@ -764,18 +774,18 @@ Lam *Translator::expr(Expr *e)
   case Expr::Kind::Construct: {
     std::vector<Lam *> args;
     for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(tag_of(e->constr), std::move(args), true);
+    return make_block(tag_of(e->constr), std::move(args), true, e->loc);
   }
   case Expr::Kind::Apply: return apply(e);
   case Expr::Kind::Tuple: {
     std::vector<Lam *> args;
     for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(TagRef{}, std::move(args), true);
+    return make_block(TagRef{}, std::move(args), true, e->loc);
   }
   case Expr::Kind::Vector: {
     std::vector<Lam *> args;
     for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(TagRef{}, std::move(args), false);
+    return make_block(TagRef{}, std::move(args), false, e->loc);
   }
   case Expr::Kind::Record:
   case Expr::Kind::RecordWith: return record(e);

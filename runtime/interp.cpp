@@ -146,6 +146,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE,
+    &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
   };
   static void *checked_table[256];
   static bool tables_complete = false;
@@ -1180,6 +1181,21 @@ lbl_FLOAT_OP: {
   acc = result;
   Next;
 }
+  /* FLOAT_OP 2 .. 5, specialised at load time: the block first (it may
+   * collect, which moves acc and the stack's float), then the operands. */
+#define Float_binary(name, op)                                               \
+  lbl_##name : {                                                             \
+    value result;                                                            \
+    Alloc_small(result, Double_wosize, Double_tag);                          \
+    Store_double_val(result, Double_val(acc) op Double_val(*asp));           \
+    asp++;                                                                   \
+    acc = result;                                                            \
+    pc++;                                                                    \
+    Next;                                                                    \
+  }
+  Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
+  Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
+#undef Float_binary
 lbl_INT_OF_FLOAT: {
   Check_float(acc, "the accumulator");
   double d = Double_val(acc);

@@ -353,6 +353,30 @@ TEST(Emit, RecursiveDefinitions)
   EXPECT_EQ(p.go().out, "1\n1\n7\n");
 }
 
+TEST(Emit, DeepNestingStaysWithinTheStacks)
+{
+  Program p;
+  auto &b = p.b;
+  // deep k = if k = 0 then <1 + 2 + ... + 1000, left-nested, and 300 nested
+  // lets> else deep (k - 1), for every k up to 1500: some call enters
+  // `deep` just above a stack's threshold, and its pushes must not run past
+  // the stack's end.
+  LVar *deep = b.var("deep"), *k = b.var("k"), *i = b.var("i");
+  Lam *sum = b.integer(0);
+  for (int n = 1; n <= 1000; n++) sum = p.op(ADD_INT, sum, b.integer(n));
+  std::vector<LVar *> xs;
+  for (int n = 0; n < 300; n++) xs.push_back(b.var("x"));
+  Lam *lets = b.var(xs.back());
+  for (int n = 299; n >= 0; n--)
+    lets = b.let(xs[(size_t)n], n == 0 ? sum : b.instr(INC_INT, {b.var(xs[(size_t)n - 1])}), lets);
+  Lam *body = b.if_(p.op(EQ, b.var(k), b.integer(0)), lets,
+                    p.op(ADD_INT, b.integer(0), b.apply(b.var(deep), {b.instr(DEC_INT, {b.var(k)})})));
+  Lam *loop = p.for_(i, b.integer(0), b.integer(1500), false, b.apply(b.var(deep), {b.var(i)}));
+  p.unit.phrases.push_back(p.letrec({deep}, {b.function({k}, body)},
+                                    b.seq(loop, p.print(b.apply(b.var(deep), {b.integer(3)})))));
+  EXPECT_EQ(p.go().out, "500799\n");
+}
+
 TEST(Emit, FarTargetsGoThroughChainsOfJumps)
 {
   Program p;
