@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "compiler_limits.h"
 #include "types.h"
 
 namespace vesk {
@@ -13,10 +14,7 @@ namespace {
 using Row = std::vector<Pattern *>;
 using Matrix = std::vector<Row>;
 
-// The checks are exponential in the worst case (alternatives spread into
-// rows, wide tuples of them): past this many rows examined, a match is
-// left unchecked, with a warning that says so.
-constexpr size_t max_check_work = 200000;
+// What is left of max_pattern_check_work for the match being checked.
 size_t work_left = 0;
 struct TooComplex {};
 
@@ -357,7 +355,7 @@ std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 
 void check_cases(const std::vector<Case> &cases, Location where)
 {
-  work_left = max_check_work;
+  work_left = max_pattern_check_work;
   try {
     Matrix m;
     for (const Case &c : cases) {
@@ -379,7 +377,7 @@ void check_cases(const std::vector<Case> &cases, Location where)
 
 void check_binding(Pattern *pattern)
 {
-  work_left = max_check_work;
+  work_left = max_pattern_check_work;
   try {
     Matrix m{{pattern}};
     auto missing = unmatched(m, 1);
