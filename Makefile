@@ -1,6 +1,7 @@
 # The two commands of the README, and the builds behind them.
 #   make demo    build (release, profile-guided), then run an example program and grammar
-#   make check   build debug, sanitizer and fuzzing configurations, run every test
+#   make check   build debug, sanitizer and fuzzing configurations, run every test;
+#                build a release tree with every warning an error
 # BUILD names the folder that holds the build trees (default: build).
 
 BUILD ?= build
@@ -8,7 +9,7 @@ JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps release debug asan fuzz check check-debug check-asan check-fuzz \
+.PHONY: all deps release debug asan fuzz check check-debug check-asan check-fuzz check-warnings \
         demo install bench clean
 
 all: release
@@ -34,7 +35,14 @@ fuzz: deps
 	  -DVESK_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 
-check: check-debug check-asan check-fuzz
+check: check-debug check-asan check-fuzz check-warnings
+
+# A plain release tree with every warning an error, so that the optimiser's
+# warnings (array bounds, overflows), which show only there, never creep in.
+# Nothing is run.
+check-warnings: deps
+	@$(CMAKE_CONFIGURE) -B $(BUILD)/warnings -DCMAKE_BUILD_TYPE=Release -DVESK_WERROR=ON >/dev/null
+	@cmake --build $(BUILD)/warnings -j $(JOBS)
 
 check-debug: debug
 	ctest --test-dir $(BUILD)/debug --output-on-failure -j $(JOBS) -LE fuzz

@@ -1,8 +1,10 @@
 // Times the compiler's front end on source files: each file is read once and
-// parsed `-n` times (default 5); the best run of each file and the total
+// parsed `-n` times (default 5), and also typed when `-stdlib dir` names a
+// library directory (its compiled interfaces, with the standard modules
+// opened as veskcomp opens them); the best run of each file and the total
 // speed in lines per second are printed. A program to run by hand on a
 // release build (see gen_front_end_program.py for a large input):
-//     front_end_bench [-n runs] file.ml|file.mli...
+//     front_end_bench [-n runs] [-stdlib dir] file.ml|file.mli...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "parser.h"
+#include "typing.h"
 
 namespace {
 
@@ -41,12 +44,20 @@ int main(int argc, char **argv)
 {
   int runs = 5;
   int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "-n") == 0) {
-    runs = std::max(1, std::atoi(argv[2]));
-    first = 3;
+  vesk::SearchPath library;
+  bool typed = false;
+  for (; first + 1 < argc; first += 2) {
+    if (std::strcmp(argv[first], "-n") == 0) {
+      runs = std::max(1, std::atoi(argv[first + 1]));
+    } else if (std::strcmp(argv[first], "-stdlib") == 0) {
+      library.stdlib = argv[first + 1];
+      typed = true;
+    } else {
+      break;
+    }
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: front_end_bench [-n runs] file.ml|file.mli...\n");
+    std::fprintf(stderr, "usage: front_end_bench [-n runs] [-stdlib dir] file.ml|file.mli...\n");
     return 2;
   }
   double total_seconds = 0;
@@ -55,23 +66,40 @@ int main(int argc, char **argv)
     std::string path = argv[i];
     vesk::SourceFile file(path, read_file(argv[i]));
     bool interface = path.size() > 4 && path.compare(path.size() - 4, 4, ".mli") == 0;
-    double best = 1e30;
+    double best = 1e30, best_parse = 1e30;
     size_t phrases = 0;
     for (int run = 0; run < runs; run++) {
-      auto start = std::chrono::steady_clock::now();
+      using clock = std::chrono::steady_clock;
+      // The arena's release is left out, as veskcomp leaves it to the exit.
+      clock::time_point start = clock::now(), parsed, done;
       try {
         vesk::Arena arena;
-        vesk::Unit *unit = interface ? vesk::parse_interface(arena, file, module_of(path))
-                                     : vesk::parse_implementation(arena, file, module_of(path));
+        std::string module = module_of(path);
+        vesk::Unit *unit = interface ? vesk::parse_interface(arena, file, module)
+                                     : vesk::parse_implementation(arena, file, module);
         phrases = unit->phrases.size();
+        parsed = clock::now();
+        if (typed) {
+          vesk::Env env(arena, library, module, false);
+          vesk::TypingOptions options;
+          options.missing_standard = vesk::open_standard_modules(env);
+          vesk::type_unit(env, *unit, options);
+        }
+        done = clock::now();
       } catch (const vesk::CompileError &) {
         return 2;
       }
-      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      std::chrono::duration<double> elapsed = done - start;
+      std::chrono::duration<double> parsing = parsed - start;
       best = std::min(best, elapsed.count());
+      best_parse = std::min(best_parse, parsing.count());
     }
     size_t lines = file.line_starts.size();
-    std::printf("%s: %zu lines, %zu phrases, parsed in %.4f s\n", argv[i], lines, phrases, best);
+    if (typed)
+      std::printf("%s: %zu lines, %zu phrases, parsed in %.4f s, parsed and typed in %.4f s\n",
+                  argv[i], lines, phrases, best_parse, best);
+    else
+      std::printf("%s: %zu lines, %zu phrases, parsed in %.4f s\n", argv[i], lines, phrases, best);
     total_seconds += best;
     total_lines += lines;
   }

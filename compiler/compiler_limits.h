@@ -5,6 +5,8 @@
 #ifndef VESK_COMPILER_LIMITS_H
 #define VESK_COMPILER_LIMITS_H
 
+#include <cstddef>
+
 namespace vesk {
 
 // How deep a syntax tree may be. The parser counts one level for each
@@ -22,6 +24,30 @@ namespace vesk {
 // input in such a build gives them a larger stack (the front end's fuzz
 // target runs on 256 MB).
 constexpr int max_nesting = 2000;
+
+// Types: operations on them (unification, instantiation, generalisation)
+// refuse a type nested deeper than `max_type_depth` or visiting more than
+// `max_type_walk` parts. Types that share parts can be exponentially large
+// (`let p x = (x, x)` applied n times) and are walked as trees; no program
+// a person writes comes near either bound.
+constexpr int max_type_depth = 10000;
+constexpr size_t max_type_walk = 1000000;
+
+// A type in a message is cut after this many bytes or this depth, since it
+// may be exponentially large.
+constexpr size_t max_printed_type_length = 2000;
+constexpr int max_printed_type_depth = 200;
+
+// A compiled interface: the types it holds are nested at most this deep (a
+// corrupted file must not exhaust the stack), and one written out whole (a
+// type sharing parts) may have at most this many parts.
+constexpr int max_interface_type_depth = 2000;
+constexpr size_t max_interface_type_parts = 10000000;
+
+// Exhaustiveness and unused cases are decided on pattern matrices, which
+// alternatives can multiply exponentially: past this many rows examined a
+// match is left unchecked, with a warning.
+constexpr size_t max_pattern_check_work = 200000;
 
 } // namespace vesk
 

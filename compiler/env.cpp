@@ -199,4 +199,20 @@ TypePrinter Env::printer(bool mark_weak, bool keep_names)
   return p;
 }
 
+std::vector<std::string> open_standard_modules(Env &env)
+{
+  static const char *const standard[] = {"bool", "eq",   "exc",  "int",  "float", "char",
+                                         "string", "vect", "list", "pair", "ref",   "io"};
+  std::vector<std::string> skipped;
+  for (const char *m : standard) {
+    if (env.module == m)
+      continue;
+    if (interface_current(env.locate(m)))
+      env.open(m, Location{});
+    else
+      skipped.push_back(m);
+  }
+  return skipped;
+}
+
 } // namespace vesk

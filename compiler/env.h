@@ -102,6 +102,13 @@ private:
   std::vector<const Signature *> opens_;
 };
 
+// Opens the standard modules that every file starts with, in their order.
+// One whose compiled interface is missing or of another format is skipped:
+// the library's own modules are compiled, in their order, before the ones
+// that open them, also when the library is being rebuilt. Returns the
+// skipped ones, for the hint of an unknown name.
+std::vector<std::string> open_standard_modules(Env &env);
+
 } // namespace vesk
 
 #endif

@@ -6,15 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "compiler_limits.h"
+
 namespace vesk {
 
 namespace {
 
 const char magic[4] = {'V', 'K', 'Z', 'I'};
-
-// Types read from a file are nested at most this deep (a corrupted file
-// must not exhaust the stack).
-constexpr int max_read_depth = 2000;
 
 // ---- writing ----
 
@@ -128,6 +126,9 @@ private:
   void type(Type *t)
   {
     t = repr(t);
+    // A type that shares parts is written out whole: refuse a huge one.
+    if (++written_ > max_interface_type_parts)
+      throw TypeTooLarge{};
     switch (t->kind) {
     case Type::Kind::Var: {
       u8(0);
@@ -164,6 +165,7 @@ private:
     }
   }
 
+  size_t written_ = 0;
   const Signature &sig_;
   std::string out_;
   std::vector<TypeDecl *> decls_;
@@ -342,7 +344,7 @@ private:
 
   Type *type(int depth)
   {
-    if (depth > max_read_depth)
+    if (depth > max_interface_type_depth)
       throw Corrupt{};
     switch (u8()) {
     case 0: {
@@ -384,11 +386,13 @@ private:
         if (it != other.types.end())
           d = it->second;
       }
-      if (!d)
-        file_error(path_, "this compiled interface refers to the type " + (module.empty() ? "" : module + "__") + name +
-                              ", which " + (module.empty() ? "is not predefined" :
-                              module + ".zi does not define") + ": compile " + module_ +
-                              " again");
+      if (!d) {
+        std::string which = module.empty() ? name + ", which is not predefined"
+                                           : module + "__" + name + ", which " + module +
+                                                 ".zi does not define";
+        file_error(path_, "this compiled interface refers to the type " + which + "; compile " +
+                              module_ + " again");
+      }
       return constr(d, types(depth));
     }
     default:
@@ -463,6 +467,12 @@ std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
   std::fclose(f);
   if (failed)
     file_error(path, "cannot read the compiled interface");
+  return decode_interface(env, path, module, bytes);
+}
+
+std::unique_ptr<Signature> decode_interface(Env &env, const std::string &path,
+                                            const std::string &module, const std::string &bytes)
+{
   return Reader(env, path, module, bytes).read();
 }
 
@@ -611,6 +621,17 @@ void check_no_weak_values(Env &env)
 
 namespace {
 
+// A value's name as a definition writes it: operators in parentheses.
+std::string value_name(const std::string &name)
+{
+  static const char *const infix_words[] = {"mod", "land", "lor", "lxor", "lsl", "lsr", "asr"};
+  bool word = !name.empty() && (isalpha((unsigned char)name[0]) || name[0] == '_');
+  for (const char *w : infix_words)
+    if (name == w)
+      word = false;
+  return word ? name : "( " + name + " )";
+}
+
 // ` of t1 * t2` for a constructor of two arguments; ` of (t1 * t2)` for
 // one that is a pair; nothing for a constant constructor.
 std::string print_arguments(TypePrinter &p, const std::vector<Type *> &args)
@@ -679,9 +700,10 @@ std::string print_signature(Env &env, const Signature &sig)
         break; // hidden by a later definition
       TypePrinter p = env.printer(true);
       if (v->kind == ValueDesc::Kind::Primitive)
-        out += "external " + v->name + " : " + p.print(v->scheme) + " = \"" + v->prim + "\";;\n";
+        out += "external " + value_name(v->name) + " : " + p.print(v->scheme) + " = \"" +
+               v->prim + "\";;\n";
       else
-        out += "value " + v->name + " : " + p.print(v->scheme) + ";;\n";
+        out += "value " + value_name(v->name) + " : " + p.print(v->scheme) + ";;\n";
       break;
     }
     case Signature::Item::Kind::Types:

@@ -45,6 +45,9 @@ std::string encode_interface(const Signature &sig);
 // error naming it.
 std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
                                           const std::string &module);
+// The same from the file's bytes; `path` names the file in messages.
+std::unique_ptr<Signature> decode_interface(Env &env, const std::string &path,
+                                            const std::string &module, const std::string &bytes);
 
 // Whether the file at `path` starts as a compiled interface of this
 // compiler's format (magic number and version); nothing is printed.

@@ -26,10 +26,6 @@ namespace {
 
 const char *const version = "1.0";
 
-// The modules open in every file before its first phrase, in this order.
-const char *const standard_modules[] = {"bool", "eq", "exc", "int", "float", "char",
-                                        "string", "vect", "list", "pair", "ref", "io"};
-
 struct Options {
   SearchPath path;
   std::vector<std::string> opens; // -O
@@ -67,7 +63,8 @@ std::string read_file(const std::string &path)
 
 bool ends_with(const std::string &s, const std::string &suffix)
 {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The module of a file: its base name without the extension.
@@ -97,21 +94,10 @@ void write_output(const std::string &path, const std::string &bytes)
   }
 }
 
-// Opens the standard modules and the -O ones. A standard module whose
-// compiled interface is missing or of another format is skipped: the
-// library's own modules are compiled, in their order, before the ones that
-// open them, also when the library is being rebuilt. The names are kept
-// for the hint of an unknown name.
+// Opens the standard modules and the -O ones.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
-  for (const char *m : standard_modules) {
-    if (env.module == m)
-      continue;
-    if (interface_current(env.locate(m)))
-      env.open(m, Location{});
-    else
-      typing.missing_standard.push_back(m);
-  }
+  typing.missing_standard = open_standard_modules(env);
   for (const std::string &m : options.opens)
     env.open(m, Location{});
 }
@@ -129,7 +115,8 @@ std::unique_ptr<Signature> implementation_interface(Env &env, const std::string 
     file_error(ml, "its interface " + mli + " has no compiled interface " + zi +
                        ": compile " + mli + " first");
   if (compiled.st_mtime < source.st_mtime)
-    file_error(zi, "is older than " + mli + ": compile " + mli + " again");
+    file_error(zi, "this compiled interface is older than " + mli + "; compile " + mli +
+                       " again");
   return read_interface(env, zi, env.module);
 }
 
@@ -172,14 +159,18 @@ void compile_implementation(const Options &options, const std::string &path)
     check_no_weak_values(env);
   if (options.print_interface)
     std::fputs(print_signature(env, env.own).c_str(), stdout);
+  // The compiled interface, when there is no .mli, is made before the
+  // object is written, so that nothing is written when it cannot be.
+  std::string compiled_interface;
+  if (!interface) {
+    env.own.source = path;
+    compiled_interface = encode_interface(env.own);
+  }
   // match, translate, emit, write: code generation and the object file.
   write_object(*unit, interface.get(), EmitOptions{options.debug_info},
                path.substr(0, path.size() - 3) + ".zo");
-  // write the compiled interface, when there is no .mli
-  if (!interface) {
-    env.own.source = path;
-    write_output(path.substr(0, path.size() - 3) + ".zi", encode_interface(env.own));
-  }
+  if (!interface)
+    write_output(path.substr(0, path.size() - 3) + ".zi", compiled_interface);
 }
 
 // Reads the options (in any order, before or among the files). Returns
@@ -255,6 +246,10 @@ int main(int argc, char **argv)
         compile_implementation(options, file);
       else
         file_error(file, "is neither an implementation (.ml) nor an interface (.mli)");
+    } catch (TypeTooLarge &) {
+      std::fprintf(stderr, "%s: error: a type of this file is too large for the compiler\n",
+                   file.c_str());
+      return 2;
     } catch (CompileError &) {
       // The first file that fails ends the run: the files after it may
       // depend on what it would have written.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "compiler_limits.h"
 #include "types.h"
 
 namespace vesk {
@@ -12,6 +13,17 @@ namespace {
 
 using Row = std::vector<Pattern *>;
 using Matrix = std::vector<Row>;
+
+// What is left of max_pattern_check_work for the match being checked.
+size_t work_left = 0;
+struct TooComplex {};
+
+void step(size_t rows)
+{
+  if (rows >= work_left)
+    throw TooComplex{};
+  work_left -= rows + 1;
+}
 
 Pattern *wildcard()
 {
@@ -177,6 +189,7 @@ bool complete(const std::vector<Head> &heads)
 
 bool useful(const Matrix &m, const Row &q)
 {
+  step(m.size());
   if (q.empty())
     return m.empty();
   Pattern *p = strip(q[0]);
@@ -312,6 +325,7 @@ std::string missing_head(const std::vector<Head> &heads)
 // nothing when every value is matched.
 std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 {
+  step(m.size());
   if (n == 0) {
     if (m.empty())
       return std::vector<std::string>{};
@@ -341,28 +355,38 @@ std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 
 void check_cases(const std::vector<Case> &cases, Location where)
 {
-  Matrix m;
-  for (const Case &c : cases) {
-    Row row{c.pattern};
-    if (!useful(m, row))
-      warning(c.pattern->loc, "this case is never used: the cases above match every value "
-                              "it matches");
-    if (!c.guard)
-      m.push_back(row);
+  work_left = max_pattern_check_work;
+  try {
+    Matrix m;
+    for (const Case &c : cases) {
+      Row row{c.pattern};
+      if (!useful(m, row))
+        warning(c.pattern->loc, "this case is never used: the cases above match every value "
+                                "it matches");
+      if (!c.guard)
+        m.push_back(row);
+    }
+    auto missing = unmatched(m, 1);
+    if (missing)
+      warning(where, "this match is not exhaustive; for example, the value " + (*missing)[0] +
+                         " is not matched");
+  } catch (TooComplex &) {
+    warning(where, "this match is too complex to check for missing and unused cases");
   }
-  auto missing = unmatched(m, 1);
-  if (missing)
-    warning(where, "this match is not exhaustive; for example, the value " + (*missing)[0] +
-                       " is not matched");
 }
 
 void check_binding(Pattern *pattern)
 {
-  Matrix m{{pattern}};
-  auto missing = unmatched(m, 1);
-  if (missing)
-    warning(pattern->loc, "this pattern does not match every value; for example, the value " +
-                              (*missing)[0] + " is not matched");
+  work_left = max_pattern_check_work;
+  try {
+    Matrix m{{pattern}};
+    auto missing = unmatched(m, 1);
+    if (missing)
+      warning(pattern->loc, "this pattern does not match every value; for example, the value " +
+                                (*missing)[0] + " is not matched");
+  } catch (TooComplex &) {
+    warning(pattern->loc, "this pattern is too complex to check for the values it misses");
+  }
 }
 
 } // namespace vesk

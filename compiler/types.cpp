@@ -5,16 +5,39 @@
 
 #include <algorithm>
 
+#include "compiler_limits.h"
+
 namespace vesk {
 
 namespace {
 
-// Types nested deeper than this are refused by unification (a diagnostic,
-// not a stack overflow); no program a person writes comes near it.
-constexpr int max_type_depth = 10000;
-// A printed type is cut after this many bytes (types can grow exponentially
-// by sharing: `let p x = (x, x)` applied n times).
-constexpr size_t max_printed_length = 2000;
+// Counts the parts of types that one public operation visits, nested calls
+// included (unify expands abbreviations, which substitutes).
+class Walk {
+public:
+  Walk() : outer_(active_)
+  {
+    if (!outer_) {
+      active_ = true;
+      left_ = max_type_walk;
+    }
+  }
+  ~Walk()
+  {
+    if (!outer_)
+      active_ = false;
+  }
+  static void step(int depth = 0)
+  {
+    if (left_-- == 0 || depth > max_type_depth)
+      throw TypeTooLarge{};
+  }
+
+private:
+  bool outer_;
+  static inline bool active_ = false;
+  static inline size_t left_ = 0;
+};
 
 } // namespace
 
@@ -54,6 +77,8 @@ Type *new_constr(Arena &arena, TypeDecl *decl, std::vector<Type *> args)
 Type *substitute(Arena &arena, Type *t, const std::vector<Type *> &from,
                  const std::vector<Type *> &to)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Var) {
     for (size_t i = 0; i < from.size(); i++)
@@ -73,6 +98,7 @@ Type *substitute(Arena &arena, Type *t, const std::vector<Type *> &from,
 
 Type *expand_head(Arena &arena, Type *t)
 {
+  Walk walk;
   t = repr(t);
   // An abbreviation's body never leads back to it (checked at definition),
   // so this ends.
@@ -89,10 +115,9 @@ namespace {
 void occur_adjust(Type *var, Type *t, int depth)
 {
   t = repr(t);
-  if (depth > max_type_depth)
-    throw Clash{false, true};
+  Walk::step(depth);
   if (t == var)
-    throw Clash{true, false};
+    throw Clash{true};
   if (t->kind == Type::Kind::Var) {
     if (t->level > var->level)
       t->level = var->level;
@@ -108,8 +133,7 @@ void unify_at(Arena &arena, Type *a, Type *b, int depth)
   b = repr(b);
   if (a == b)
     return;
-  if (depth > max_type_depth)
-    throw Clash{false, true};
+  Walk::step(depth);
   if (a->kind == Type::Kind::Var || b->kind == Type::Kind::Var) {
     if (a->kind != Type::Kind::Var)
       std::swap(a, b);
@@ -140,10 +164,16 @@ void unify_at(Arena &arena, Type *a, Type *b, int depth)
 
 } // namespace
 
-void unify(Arena &arena, Type *a, Type *b) { unify_at(arena, a, b, 0); }
+void unify(Arena &arena, Type *a, Type *b)
+{
+  Walk walk;
+  unify_at(arena, a, b, 0);
+}
 
 Type *Instance::operator()(Type *t)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Var) {
     if (t->level != generic_level)
@@ -176,6 +206,8 @@ Type *instance(Arena &arena, Type *scheme, int level) { return Instance(arena, l
 
 void generalize(Type *t, int level)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Var) {
     if (t->level > level && t->level != generic_level)
@@ -188,6 +220,8 @@ void generalize(Type *t, int level)
 
 void lower_levels(Type *t, int level)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Var) {
     if (t->level > level)
@@ -200,6 +234,8 @@ void lower_levels(Type *t, int level)
 
 bool has_weak_variable(Type *t)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Var)
     return t->level != generic_level;
@@ -208,6 +244,8 @@ bool has_weak_variable(Type *t)
 
 bool mentions(Type *t, const TypeDecl *decl)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Constr && t->decl == decl)
     return true;
@@ -249,6 +287,8 @@ std::string TypePrinter::var_name(Type *var)
 
 void TypePrinter::name_variables(Type *t)
 {
+  Walk walk;
+  Walk::step();
   t = repr(t);
   if (t->kind == Type::Kind::Var) {
     var_name(t);
@@ -269,10 +309,8 @@ std::string TypePrinter::decl_name(const TypeDecl *decl)
 void TypePrinter::print(Type *t, int precedence, std::string &out, int depth)
 {
   t = repr(t);
-  if (out.size() > max_printed_length || depth > 200) {
-    out += "...";
-    return;
-  }
+  if (out.size() > max_printed_type_length || depth > max_printed_type_depth)
+    return; // the caller marks the text as cut
   switch (t->kind) {
   case Type::Kind::Var:
     out += var_name(t);
@@ -319,6 +357,8 @@ std::string TypePrinter::print(Type *t, int precedence)
 {
   std::string out;
   print(t, precedence, out, 0);
+  if (out.size() > max_printed_type_length)
+    out += "...";
   return out;
 }
 

@@ -124,8 +124,13 @@ Type *new_constr(Arena &arena, TypeDecl *decl, std::vector<Type *> args = {});
 // Thrown by unify when the two types cannot be made equal.
 struct Clash {
   bool occurs = false; // a variable would occur in its own binding (a recursive type)
-  bool too_deep = false; // the types are nested beyond what the checker follows
 };
+
+// Thrown by any operation below that would visit more parts of a type, or
+// go deeper into one, than compiler_limits.h allows: types that share parts
+// can be exponentially large, and the checker must end with a diagnostic
+// rather than run out of time or stack.
+struct TypeTooLarge {};
 
 // Makes `a` and `b` equal by binding variables, expanding abbreviations
 // only where the heads differ. A bound variable lowers the levels of the

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "compiler_limits.h"
 #include "patcheck.h"
 #include "typedecl.h"
 
@@ -31,6 +32,7 @@ public:
   void finish_unused_warnings();
 
 private:
+  void phrase_body(Phrase &p, bool interface);
   // ---- expressions ----
   Type *expr(Expr *e, Type *expected = nullptr);
   Type *infer(Expr *e, Type *expected);
@@ -137,8 +139,6 @@ void Typer::expect(Expr *e, Type *found, Type *expected)
                           " was expected";
     if (clash.occurs)
       message += " (a type variable would occur inside its own type)";
-    if (clash.too_deep)
-      message = "the types of this expression are nested too deeply to compare";
     error(e->loc, message);
   }
 }
@@ -695,6 +695,24 @@ void Typer::phrase(Phrase &p, bool interface)
   named_ = TypeVars{};
   named_.level = level_ + 1;
   checks_.clear();
+  try {
+    phrase_body(p, interface);
+  } catch (TypeTooLarge &) {
+    error(p.loc, "a type in this phrase is too large for the type checker (it has more than " +
+                     std::to_string(max_type_walk) + " parts, or nests more than " +
+                     std::to_string(max_type_depth) + " deep)");
+  }
+  // Exhaustiveness is judged on the final types of the phrase.
+  for (PendingCheck &c : checks_) {
+    if (c.cases)
+      check_cases(*c.cases, c.where);
+    else
+      check_binding(c.binding);
+  }
+}
+
+void Typer::phrase_body(Phrase &p, bool interface)
+{
   const Signature *intf = options_.interface;
   switch (p.kind) {
   case Phrase::Kind::Let: {
@@ -728,13 +746,6 @@ void Typer::phrase(Phrase &p, bool interface)
     break;
   case Phrase::Kind::Ident:
     break;
-  }
-  // Exhaustiveness is judged on the final types of the phrase.
-  for (PendingCheck &c : checks_) {
-    if (c.cases)
-      check_cases(*c.cases, c.where);
-    else
-      check_binding(c.binding);
   }
 }
 

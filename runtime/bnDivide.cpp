@@ -71,8 +71,8 @@ static void divide(BigNum nn, BigNumLength nl, BigNum dd, BigNumLength dl)
     BigNumDigit q;
     if (nn[i] == top)
       q = Bn_all_ones;
-    else
-      BnnDivideDigit(&q, nn + i - 1, 2, top);
+    else  // the top digit is normalised, so this is BnnDivideDigit of nn[i-1..i] by it
+      q = (BigNumDigit)((((uint64_t)nn[i] << Bn_digit_bits) | nn[i - 1]) / top);
     BnnMultiplyDigit(nn + k, dl + 1, dd, dl, q);
     while (nn[i] != q) {
       BnnSubtract(nn + k, dl + 1, dd, dl, 1);

@@ -156,7 +156,10 @@ int verify_code(const unsigned char *code, uint32_t size, const struct code_limi
   uint32_t last = 0;
   for (uint32_t at = 0; at < size && ok;) {
     uint32_t length = check_instruction(code, size, at, limits, fault);
-    if (length == 0) ok = 0;
+    if (length == 0) {
+      ok = 0;
+      break;
+    }
     starts[at >> 3] |= (unsigned char)(1u << (at & 7));
     if (has_targets(code[at])) {
       if (count == capacity) {

@@ -219,6 +219,13 @@ void prec_redeclared() {
           lineno, input_file_name.c_str());
 }
 
+void precedence_only_warning(const std::string &name) {
+  fprintf(stderr,
+          "%s: w - the symbol %s is used in a rule but declared only by a precedence line: "
+          "it can never be a token\n",
+          myname.c_str(), name.c_str());
+}
+
 void undefined_symbol_warning(const std::string &name) {
   fprintf(stderr, "%s: w - the symbol %s is undefined\n", myname.c_str(), name.c_str());
 }

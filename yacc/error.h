@@ -88,3 +88,4 @@ void reprec_warning(const std::string &name);
 void revalued_warning(const std::string &name);
 void prec_redeclared();
 void undefined_symbol_warning(const std::string &name);
+void precedence_only_warning(const std::string &name);

@@ -840,6 +840,19 @@ static void make_goal() {
   }
 }
 
+// A symbol that a rule uses but that only a precedence line (%left, %right,
+// %nonassoc) declares is a terminal with no constructor in the token type: the lexer
+// can never return it, so the rule can never match. Warned once per symbol.
+static void check_precedence_only_tokens() {
+  std::vector<const bucket *> warned;
+  for (const bucket *bp : pitem) {
+    if (bp == nullptr || bp->symbol_class != TERM || bp->true_token || bp->prec == 0) continue;
+    if (std::find(warned.begin(), warned.end(), bp) != warned.end()) continue;
+    warned.push_back(bp);
+    precedence_only_warning(bp->name);
+  }
+}
+
 static void check_symbols() {
   if (goal->symbol_class == UNKNOWN) undefined_goal(goal->name);
   for (bucket *bp = first_symbol; bp; bp = bp->next) {
@@ -973,6 +986,7 @@ void reader() {
   read_declarations();
   output_token_type();
   read_grammar();
+  check_precedence_only_tokens();
   make_goal();
   free_symbol_table();
   check_symbols();

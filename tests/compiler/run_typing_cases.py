@@ -3,9 +3,8 @@
 
 usage: run_typing_cases.py VESKCOMP STDLIB_SOURCES VESKYACC CASES...
 
-STDLIB_SOURCES holds the .mli files of a library, compiled first (in the
-order of its ORDER file) into a scratch library directory that every case
-gets as -stdlib. A cases file is a sequence of cases:
+STDLIB_SOURCES holds the .mli files of the library, compiled first into a
+scratch library directory that every case gets as -stdlib. A cases file is a sequence of cases:
 
     === what the case shows
     --- a.mli            a source file of the case (any number, in order)
@@ -15,7 +14,8 @@ gets as -stdlib. A cases file is a sequence of cases:
                          in order); also "yacc g.mly" (runs veskyacc),
                          "example NAME" (copies examples/NAME of the
                          repository), "truncate FILE N" (keeps N bytes),
-                         "copy A B" and
+                         "copy A B", "touch FILE" (dates it a minute
+                         later) and
                          "bytes FILE HEX" (writes the bytes)
     --- status 2         the expected exit status (default 0)
     --- stderr           lines that must appear in standard error, in order
@@ -88,13 +88,23 @@ def trim(lines):
 
 
 def build_library(veskcomp, sources, libdir):
-    order = open(os.path.join(sources, "ORDER")).read().split()
-    for name in order:
-        shutil.copy(os.path.join(sources, name + ".mli"), libdir)
-        r = subprocess.run([veskcomp, "-stdlib", libdir, name + ".mli"], cwd=libdir,
-                           capture_output=True, text=True)
-        if r.returncode != 0:
-            sys.exit("cannot build the test library (%s.mli):\n%s" % (name, r.stderr))
+    """Compiles every .mli of SOURCES into LIBDIR. An interface may use
+    others, so the ones that fail are tried again while some succeed."""
+    left = sorted(f for f in os.listdir(sources) if f.endswith(".mli"))
+    for name in left:
+        shutil.copy(os.path.join(sources, name), libdir)
+    errors = {}
+    while left:
+        failed = []
+        for name in left:
+            r = subprocess.run([veskcomp, "-stdlib", libdir, name], cwd=libdir,
+                               capture_output=True, text=True)
+            if r.returncode != 0:
+                failed.append(name)
+                errors[name] = r.stderr
+        if len(failed) == len(left):
+            sys.exit("cannot build the library:\n" + "".join(errors[n] for n in failed))
+        left = failed
 
 
 def run_case(case, veskcomp, veskyacc, libdir):
@@ -116,6 +126,10 @@ def run_case(case, veskcomp, veskyacc, libdir):
                 continue
             if args[0] == "example":
                 shutil.copy(os.path.join(REPOSITORY, "examples", args[1]), work)
+                continue
+            if args[0] == "touch":
+                later = os.path.getmtime(os.path.join(work, args[1])) + 60
+                os.utime(os.path.join(work, args[1]), (later, later))
                 continue
             if args[0] == "copy":
                 shutil.copy(os.path.join(work, args[1]), os.path.join(work, args[2]))

@@ -135,12 +135,13 @@ let pair = (Dot, [| 1 |], `c`, "s", fun { x = a } -> a);;
           check.fail("top-level binding without its global", b.pattern->loc);
       }
     }
-    if (p->kind == Phrase::Kind::Type)
-      for (TypeDef &d : p->types)
-        EXPECT_NE(d.decl, nullptr);
-    if (p->kind == Phrase::Kind::Exception)
+    if (p->kind == Phrase::Kind::Type) {
+      for (TypeDef &d : p->types) EXPECT_NE(d.decl, nullptr);
+    }
+    if (p->kind == Phrase::Kind::Exception) {
       for (ExceptionDef &d : p->exceptions)
         EXPECT_TRUE(d.constr && d.constr->exception && d.constr->arity == 1);
+    }
     if (p->kind == Phrase::Kind::External) {
       ASSERT_NE(p->external_desc, nullptr);
       EXPECT_EQ(p->external_desc->kind, ValueDesc::Kind::Primitive);

@@ -1,19 +1,21 @@
 // Fuzzes the compiler's front end with arbitrary text. Whatever the input,
-// reading it must end with a syntax tree or with one diagnostic (thrown as
-// CompileError), never a crash, a hang or a stack overflow: nesting is
-// bounded by the parser's limit, so deeply nested input is refused cleanly.
-// Each input is read as an implementation and as an interface, so both
-// phrase grammars are explored. Diagnostics go to standard error, which the
-// runs keep closed.
+// reading and typing it must end with a typed tree or with one diagnostic
+// (thrown as CompileError), never a crash, a hang or a stack overflow:
+// nesting is bounded by the parser's limit, and the type checker bounds the
+// work of its type operations and pattern checks. Each input is read as an
+// implementation and as an interface, so both phrase grammars are explored,
+// and typed in an environment without a library (an #open of a module finds
+// none and is an error like any other). Diagnostics go to standard error,
+// which the runs keep closed.
 //
 // The work runs on a thread of its own with a large stack. The sanitizers
 // and the coverage counters make frames several times larger than in the
-// compiler's own builds, so the passes after the parser (added here as they
-// come) would overflow the usual 8 MB at depths that a release build takes
-// in its stride; the large stack gives them the room that the nesting limit
-// is measured against. Recursion without bound still overflows it. The
-// thread is made once and handed one input at a time (a thread per input
-// would clear the sanitizer's shadow of its whole stack every time).
+// compiler's own builds, so the passes after the parser would overflow the
+// usual 8 MB at depths that a release build takes in its stride; the large
+// stack gives them the room that the nesting limit is measured against.
+// Recursion without bound still overflows it. The thread is made once and
+// handed one input at a time (a thread per input would clear the
+// sanitizer's shadow of its whole stack every time).
 #include <pthread.h>
 
 #include <condition_variable>
@@ -24,30 +26,41 @@
 #include <mutex>
 #include <string>
 
+#include "interface.h"
 #include "parser.h"
+#include "typing.h"
 
 namespace {
 
 constexpr size_t stack_size = size_t(256) << 20; // reserved, committed as used
 
-void read_input(const uint8_t *data, size_t size)
+void compile_input(const uint8_t *data, size_t size)
 {
   vesk::SourceFile file("fuzz.ml", std::string(reinterpret_cast<const char *>(data), size));
   for (bool interface : {false, true}) {
     vesk::Arena arena;
     try {
-      if (interface)
-        vesk::parse_interface(arena, file, "fuzz");
-      else
-        vesk::parse_implementation(arena, file, "fuzz");
+      vesk::Unit *unit = interface ? vesk::parse_interface(arena, file, "fuzz")
+                                   : vesk::parse_implementation(arena, file, "fuzz");
+      vesk::SearchPath nowhere;
+      vesk::Env env(arena, nowhere, "fuzz", true);
+      vesk::TypingOptions options;
+      options.warn_unused = true;
+      vesk::type_unit(env, *unit, options);
+      if (!interface)
+        vesk::check_no_weak_values(env);
+      // The printed and the compiled interface walk every type kept.
+      vesk::print_signature(env, env.own);
+      vesk::encode_interface(env.own);
     } catch (const vesk::CompileError &) {
+    } catch (const vesk::TypeTooLarge &) {
     }
   }
 }
 
-// The input being read, handed from the fuzzer's thread to the worker. It is
-// never destroyed: the worker still waits on it when the process exits, and
-// destroying a condition variable that a thread waits on blocks.
+// The input being compiled, handed from the fuzzer's thread to the worker.
+// It is never destroyed: the worker still waits on it when the process
+// exits, and destroying a condition variable that a thread waits on blocks.
 struct Handover {
   std::mutex mutex;
   std::condition_variable changed;
@@ -62,7 +75,7 @@ void *worker(void *)
   std::unique_lock<std::mutex> lock(handover.mutex);
   for (;;) {
     handover.changed.wait(lock, [] { return handover.pending; });
-    read_input(handover.data, handover.size);
+    compile_input(handover.data, handover.size);
     handover.pending = false;
     handover.changed.notify_all();
   }
@@ -74,7 +87,7 @@ void start_worker()
   pthread_t thread;
   if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, stack_size) != 0 ||
       pthread_create(&thread, &attributes, worker, nullptr) != 0) {
-    std::fputs("front_end_fuzz: cannot start the reading thread\n", stderr);
+    std::fputs("front_end_fuzz: cannot start the compiling thread\n", stderr);
     std::abort();
   }
   pthread_attr_destroy(&attributes);

@@ -358,7 +358,7 @@ TEST(NatKernel, CompareIgnoresLeadingZeros)
     digits y = x;
     switch (gen.below(3)) {
     case 0: y = gen.number(gen.below(Max_digits + 1)); break;
-    case 1: y.resize(y.size() + gen.below(3)); break;
+    case 1: y.insert(y.end(), (size_t)gen.below(3), 0u); break;
     case 2:
       if (!y.empty()) y[gen.below((int)y.size())] ^= 1u << gen.below(32);
       break;

@@ -1,1 +1,0 @@
-external int_of_char : char -> int = "%identity";;

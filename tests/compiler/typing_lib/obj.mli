@@ -1,3 +1,0 @@
-type obj;;
-external repr : 'a -> obj = "%identity";;
-external magic : 'a -> 'b = "%identity";;

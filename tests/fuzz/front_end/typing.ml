@@ -1,0 +1,20 @@
+external ( + ) : int -> int -> int = "%add_int";;
+external ( = ) : 'a -> 'a -> bool = "%equal";;
+external raise : exn -> 'a = "%raise";;
+type 'a tree = Leaf | Node of 'a tree * 'a * 'a tree;;
+type point = { x : int; mutable y : int };;
+type name == string;;
+exception Stop of name * int;;
+let rec size = function Leaf -> 0 | Node (l, _, r) -> size l + 1 + size r;;
+let p = { x = 1; y = 2 };;
+p.y <- p.x + 1;;
+let q = { p with x = 3 };;
+let f (n : name) = match n with "" -> raise (Stop (n, 0)) | _ -> 1;;
+let g x = try f x with Stop (_, k) -> k;;
+let id x = x;;
+let pair = (id 1, id "s", [| 1; 2 |], [true; false], `c`, 1.5);;
+let rec even n = n = 0 || odd (n + 1) and odd n = not_zero n && even n
+and not_zero n = if n = 0 then false else true;;
+let h (a : 'a) (b : 'a) = function [] -> a | [_] -> b | _ :: _ :: l -> a;;
+let ignore _ = ();;
+for i = 1 to 3 do ignore i done;;
