@@ -246,6 +246,8 @@ private:
   void prim(const Lam *t, bool tail);
   void branch(const Lam *cond, int label, bool when);
   void switch_(const Lam *t, bool tail);
+  void jump_table(const Lam *t, int32_t lo, int32_t hi, bool checked, int fallback, int end,
+                  bool tail);
   void tag_chain(const Lam *t, bool tail);
   void int_cases(const Lam *t, std::vector<size_t> &order, size_t lo, size_t hi, int fallback,
                  int end, bool tail);
@@ -636,6 +638,35 @@ void Emitter::branch(const Lam *cond, int label, bool when)
   jump(when ? JUMP_IF_TRUE : JUMP_IF_FALSE, label);
 }
 
+// The cases of a switch through a table indexed by the integer in the
+// accumulator minus `lo`; with `checked`, a value outside lo..hi goes to
+// `fallback` first.
+void Emitter::jump_table(const Lam *t, int32_t lo, int32_t hi, bool checked, int fallback,
+                         int end, bool tail)
+{
+  if (checked) {
+    emit(PUSH);
+    load_int(lo);
+    emit(PUSH);
+    load_int(hi);
+    Insn &check = emit(RANGE_CHECK);
+    check.label = check.label2 = fallback;
+  }
+  std::vector<int> entries((size_t)(hi - lo + 1), fallback);
+  std::vector<int> case_labels;
+  for (const TagRef &key : t->keys) {
+    case_labels.push_back(new_label());
+    entries[(size_t)(key.tag - lo)] = case_labels.back();
+  }
+  Insn &table = emit(JUMP_TABLE, (int32_t)entries.size());
+  table.table = (int)tables_.size();
+  tables_.push_back(entries);
+  for (size_t i = 0; i < t->keys.size(); i++) {
+    define(case_labels[i]);
+    case_body(t->cases[i], end, tail);
+  }
+}
+
 void Emitter::switch_(const Lam *t, bool tail)
 {
   size_t n = t->keys.size();
@@ -643,6 +674,7 @@ void Emitter::switch_(const Lam *t, bool tail)
     expr(t->fallback, tail);
     return;
   }
+  int end = new_label();
   if (t->on_tag) {
     bool exceptions = false;
     int lo = 255, hi = 0;
@@ -655,31 +687,11 @@ void Emitter::switch_(const Lam *t, bool tail)
       tag_chain(t, tail);
       return;
     }
-    int end = new_label(), fallback = t->fallback ? new_label() : -1;
+    // Without a fallback every tag from 0 is a key: no range to check.
+    int fallback = t->fallback ? new_label() : -1;
     expr(t->args[0], false);
     emit(TAG_OF);
-    bool direct = !t->fallback && lo == 0;
-    if (!direct) {
-      emit(PUSH);
-      load_int(lo);
-      emit(PUSH);
-      load_int(hi);
-      Insn &check = emit(RANGE_CHECK);
-      check.label = check.label2 = fallback;
-    }
-    std::vector<int> entries((size_t)(hi - (direct ? 0 : lo) + 1), fallback);
-    std::vector<int> case_labels;
-    for (size_t i = 0; i < n; i++) {
-      case_labels.push_back(new_label());
-      entries[(size_t)(t->keys[i].tag - (direct ? 0 : lo))] = case_labels.back();
-    }
-    Insn &table = emit(JUMP_TABLE, (int32_t)entries.size());
-    table.table = (int)tables_.size();
-    tables_.push_back(entries);
-    for (size_t i = 0; i < n; i++) {
-      define(case_labels[i]);
-      case_body(t->cases[i], end, tail);
-    }
+    jump_table(t, t->fallback ? lo : 0, hi, t->fallback != nullptr, fallback, end, tail);
     if (t->fallback) {
       define(fallback);
       expr(t->fallback, tail);
@@ -689,42 +701,22 @@ void Emitter::switch_(const Lam *t, bool tail)
     return;
   }
   // An integer switch: a table when the keys are dense, else a search.
+  if (!t->fallback) throw std::logic_error("emit: an integer switch without a fallback");
   std::vector<size_t> order(n);
   for (size_t i = 0; i < n; i++) order[i] = i;
   std::sort(order.begin(), order.end(),
             [&](size_t a, size_t b) { return t->keys[a].tag < t->keys[b].tag; });
   int32_t lo = t->keys[order.front()].tag, hi = t->keys[order.back()].tag;
-  int end = new_label(), fallback = new_label();
+  int fallback = new_label();
   int64_t span = (int64_t)hi - lo + 1;
   if (n >= 4 && span <= 255 && span <= 3 * (int64_t)n) {
     expr(t->args[0], false);
-    emit(PUSH);
-    load_int(lo);
-    emit(PUSH);
-    load_int(hi);
-    Insn &check = emit(RANGE_CHECK);
-    check.label = check.label2 = fallback;
-    std::vector<int> entries((size_t)span, fallback);
-    std::vector<int> case_labels(n);
-    for (size_t i = 0; i < n; i++) {
-      case_labels[i] = new_label();
-      entries[(size_t)(t->keys[i].tag - lo)] = case_labels[i];
-    }
-    Insn &table = emit(JUMP_TABLE, (int32_t)span);
-    table.table = (int)tables_.size();
-    tables_.push_back(entries);
-    for (size_t i = 0; i < n; i++) {
-      define(case_labels[i]);
-      case_body(t->cases[i], end, tail);
-    }
+    jump_table(t, lo, hi, true, fallback, end, tail);
   } else {
     int_cases(t, order, 0, n, fallback, end, tail);
   }
   define(fallback);
-  if (t->fallback)
-    expr(t->fallback, tail);
-  else
-    throw std::logic_error("emit: an integer switch without a fallback");
+  expr(t->fallback, tail);
   define(end);
   if (tail) dead_ = true;
 }

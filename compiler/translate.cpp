@@ -686,8 +686,7 @@ Lam *Translator::let_rec(const std::vector<Binding> &bindings, const std::functi
     vars.push_back(local(p->var));
   }
   std::vector<std::pair<LVar *, Lam *>> constants;
-  Lam *t = b_.unit();
-  t->kind = Lam::Kind::LetRec;
+  Lam *t = b_.node(Lam::Kind::LetRec);
   for (size_t i = 0; i < bindings.size(); i++) {
     Lam *value = expr(bindings[i].expr);
     bool block = value->kind == Lam::Kind::Prim && value->prim.kind == LPrim::Kind::MakeBlock &&
@@ -715,10 +714,10 @@ Lam *Translator::let_rec(const std::vector<Binding> &bindings, const std::functi
 
 Lam *Translator::record(Expr *e)
 {
-  const LabelDesc *first = e->label_descs[0];
-  size_t n = first->decl ? first->decl->labels.size() : e->label_descs.size();
+  const TypeDecl *decl = e->label_descs[0]->decl;
+  size_t n = decl->labels.size();
   bool immutable = true;
-  for (const LabelDesc *l : first->decl->labels) immutable &= !l->mutable_;
+  for (const LabelDesc *l : decl->labels) immutable &= !l->mutable_;
   std::vector<Lam *> fields(n, nullptr);
   std::vector<std::pair<LVar *, Lam *>> lets;
   size_t written_from = 0;
@@ -807,15 +806,13 @@ Lam *Translator::expr(Expr *e)
     return b_.if_(cond, then_, e->args.size() > 2 ? expr(e->args[2]) : b_.unit());
   }
   case Expr::Kind::While: {
-    Lam *t = b_.unit();
-    t->kind = Lam::Kind::While;
+    Lam *t = b_.node(Lam::Kind::While);
     Lam *cond = expr(e->args[0]);
     t->args = {cond, expr(e->args[1])};
     return t;
   }
   case Expr::Kind::For: {
-    Lam *t = b_.unit();
-    t->kind = Lam::Kind::For;
+    Lam *t = b_.node(Lam::Kind::For);
     t->downto = e->downto;
     Lam *lo = expr(e->args[0]);
     Lam *hi = expr(e->args[1]);
@@ -837,8 +834,7 @@ Lam *Translator::expr(Expr *e)
       Expr *action = c.body;
       clauses.push_back({{c.pattern}, c.guard, [this, action] { return expr(action); }});
     }
-    Lam *t = b_.unit();
-    t->kind = Lam::Kind::Try;
+    Lam *t = b_.node(Lam::Kind::Try);
     t->var = exn;
     t->args = {body, match({b_.var(exn)}, clauses, raise(b_.var(exn), e->loc))};
     return t;
@@ -867,7 +863,6 @@ Lam *Translator::top_let(Phrase *p)
     // made in place over placeholders set first, so that they can refer
     // to each other and to themselves.
     Lam *t = b_.unit();
-    std::vector<Lam *> values;
     std::vector<const ValueDesc *> descs;
     for (const Binding &binding : p->bindings) {
       Pattern *pat = strip(binding.pattern);

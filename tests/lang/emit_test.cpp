@@ -163,16 +163,14 @@ struct Program {
   }
   Lam *try_(Lam *body, LVar *exn, Lam *handler)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::Try;
+    Lam *t = b.node(Lam::Kind::Try);
     t->var = exn;
     t->args = {body, handler};
     return t;
   }
   Lam *switch_(bool on_tag, Lam *on, std::vector<int> keys, std::vector<Lam *> cases, Lam *fallback)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::Switch;
+    Lam *t = b.node(Lam::Kind::Switch);
     t->on_tag = on_tag;
     t->args = {on};
     for (int k : keys) {
@@ -186,8 +184,7 @@ struct Program {
   }
   Lam *letrec(std::vector<LVar *> vars, std::vector<Lam *> values, Lam *body)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::LetRec;
+    Lam *t = b.node(Lam::Kind::LetRec);
     t->params = std::move(vars);
     t->args = std::move(values);
     t->args.push_back(body);
@@ -195,8 +192,7 @@ struct Program {
   }
   Lam *for_(LVar *i, Lam *lo, Lam *hi, bool downto, Lam *body)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::For;
+    Lam *t = b.node(Lam::Kind::For);
     t->var = i;
     t->downto = downto;
     t->args = {lo, hi, body};
@@ -391,8 +387,7 @@ TEST(Emit, FarTargetsGoThroughChainsOfJumps)
     return t;
   };
   Lam *count = b.instr(VECTOR_GET, {b.var(c), b.integer(0)});
-  Lam *w = b.apply(b.unit(), {});
-  w->kind = Lam::Kind::While;
+  Lam *w = b.node(Lam::Kind::While);
   w->args = {p.op(LT_INT, count, b.integer(3)),
              b.seq(big(), b.instr(VECTOR_SET, {b.var(c), b.integer(0), b.instr(INC_INT, {count})}))};
   Lam *loop = b.let(c, b.instr(MAKE_VECTOR, {b.integer(1), b.integer(0)}), b.seq(w, count));
