@@ -45,9 +45,11 @@ constexpr int max_interface_type_depth = 2000;
 constexpr size_t max_interface_type_parts = 10000000;
 
 // Exhaustiveness and unused cases are decided on pattern matrices, which
-// alternatives can multiply exponentially: past this many rows examined a
-// match is left unchecked, with a warning.
-constexpr size_t max_pattern_check_work = 200000;
+// alternatives can multiply exponentially: past this many cells of the
+// matrices examined a match is left unchecked, with a warning. A match of
+// two thousand constant cases stays within it (its check examines about
+// four million cells: each case is compared with those above it).
+constexpr size_t max_pattern_check_work = 5000000;
 
 } // namespace vesk
 

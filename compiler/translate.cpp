@@ -714,10 +714,10 @@ Lam *Translator::let_rec(const std::vector<Binding> &bindings, const std::functi
 
 Lam *Translator::record(Expr *e)
 {
-  const LabelDesc *first = e->label_descs[0];
-  size_t n = first->decl ? first->decl->labels.size() : e->label_descs.size();
+  const TypeDecl *decl = e->label_descs[0]->decl;
+  size_t n = decl->labels.size();
   bool immutable = true;
-  for (const LabelDesc *l : first->decl->labels) immutable &= !l->mutable_;
+  for (const LabelDesc *l : decl->labels) immutable &= !l->mutable_;
   std::vector<Lam *> fields(n, nullptr);
   std::vector<std::pair<LVar *, Lam *>> lets;
   size_t written_from = 0;
