@@ -1,6 +1,7 @@
 # The two commands of the README, and the builds behind them.
 #   make demo    build (release, profile-guided), then run an example program and grammar
-#   make check   build debug, sanitizer and fuzzing configurations, run every test
+#   make check   build debug, sanitizer and fuzzing configurations, run every test;
+#                build a release tree with every warning an error
 # BUILD names the folder that holds the build trees (default: build).
 
 BUILD ?= build

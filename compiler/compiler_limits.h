@@ -5,18 +5,51 @@
 #ifndef VESK_COMPILER_LIMITS_H
 #define VESK_COMPILER_LIMITS_H
 
+#include <cstddef>
+
 namespace vesk {
 
 // How deep a syntax tree may be. The parser counts one level for each
 // construct nested in another (parentheses, a `let` body, an operand, a
 // pattern argument, a type argument) and one for each link of a chain it
 // builds in a loop (each `::` of a list literal, each operand of a
-// left-associative operator, each `;` of a sequence), because the passes
-// after it (typing, pattern compilation, translation) walk the tree
-// recursively. A few thousand levels are more than hand-written code
-// reaches and stay far within an 8 MB stack in every pass, even under the
-// sanitizers, whose frames are several times larger.
+// left-associative operator, each `;` of a sequence, each parameter of
+// `fun`), because the passes after it (typing, pattern compilation,
+// translation) walk the tree recursively. 2000 levels are more than
+// hand-written code reaches. Measured at this depth: the parser needs less
+// than 2 MB of stack in every build (its recursive paths keep small frames),
+// and every pass of the release and debug builds stays within the usual
+// 8 MB. With the sanitizers, frames are several times larger and typing and
+// translation overflow 8 MB near this depth, so code that runs them on deep
+// input in such a build gives them a larger stack (the front end's fuzz
+// target runs on 256 MB).
 constexpr int max_nesting = 2000;
+
+// Types: operations on them (unification, instantiation, generalisation)
+// refuse a type nested deeper than `max_type_depth` or visiting more than
+// `max_type_walk` parts. Types that share parts can be exponentially large
+// (`let p x = (x, x)` applied n times) and are walked as trees; no program
+// a person writes comes near either bound.
+constexpr int max_type_depth = 10000;
+constexpr size_t max_type_walk = 1000000;
+
+// A type in a message is cut after this many bytes or this depth, since it
+// may be exponentially large.
+constexpr size_t max_printed_type_length = 2000;
+constexpr int max_printed_type_depth = 200;
+
+// A compiled interface: the types it holds are nested at most this deep (a
+// corrupted file must not exhaust the stack), and one written out whole (a
+// type sharing parts) may have at most this many parts.
+constexpr int max_interface_type_depth = 2000;
+constexpr size_t max_interface_type_parts = 10000000;
+
+// Exhaustiveness and unused cases are decided on pattern matrices, which
+// alternatives can multiply exponentially: past this many cells of the
+// matrices examined a match is left unchecked, with a warning. A match of
+// two thousand constant cases stays within it (its check examines about
+// four million cells: each case is compared with those above it).
+constexpr size_t max_pattern_check_work = 5000000;
 
 } // namespace vesk
 

@@ -26,6 +26,13 @@ constexpr size_t max_locals = 256;
 // covered by a stack check, and the machine guarantees 256 free words only.
 constexpr size_t max_block_pushes = 200;
 
+// Code may push this many words on the two stacks together between two
+// stack checks (the machine checks at function entry and guarantees 256
+// free words on each stack). Deeper nesting (a long chain of a
+// left-associative operator, many nested lets) gets a call of an empty
+// function, whose entry checks the stacks.
+constexpr int max_unchecked_words = 200;
+
 struct Insn {
   uint8_t op = 0;
   int32_t arg = 0;  // the byte, constant, slot or header; U8_PRIM: the count
@@ -69,7 +76,10 @@ int compare_jump(int op, bool when)
 
 class Emitter {
 public:
-  Emitter(const LUnit &unit, const EmitOptions &options) : unit_(unit), options_(options) {}
+  Emitter(const LUnit &unit, const EmitOptions &options) : unit_(unit), options_(options)
+  {
+    unit_atom_.kind = SConst::Kind::Atom;
+  }
   ObjectUnit run();
 
 private:
@@ -95,6 +105,10 @@ private:
   std::map<const SConst *, int> constant_slots_;
   std::map<int32_t, int> integer_slots_; // integers beyond 16 bits, one slot per value
   std::deque<LVar> temporaries_;         // locals the emitter itself binds
+  std::deque<Lam> checks_;               // the empty functions of stack checks
+  SConst unit_atom_;                     // their result
+  int unchecked_ = 0; // words pushed (at most) since the last stack check
+  size_t entry_locals_ = 0; // locals in scope when the running function was entered
 
   // ---- instructions ----
   int new_label()
@@ -226,10 +240,14 @@ private:
     if (tail) emit(RETURN);
   }
   void push_args(const std::vector<Lam *> &args, size_t first);
+  // Before code that pushes `words` more (the accumulator is dead here).
+  void reserve(int words);
   void apply(const Lam *t, bool tail);
   void prim(const Lam *t, bool tail);
   void branch(const Lam *cond, int label, bool when);
   void switch_(const Lam *t, bool tail);
+  void jump_table(const Lam *t, int32_t lo, int32_t hi, bool checked, int fallback, int end,
+                  bool tail);
   void tag_chain(const Lam *t, bool tail);
   void int_cases(const Lam *t, std::vector<size_t> &order, size_t lo, size_t hi, int fallback,
                  int end, bool tail);
@@ -341,13 +359,18 @@ void Emitter::expr(const Lam *t, bool tail)
     ret(tail);
     return;
   case Lam::Kind::Apply: apply(t, tail); return;
-  case Lam::Kind::Let:
+  case Lam::Kind::Let: {
+    int unchecked = unchecked_;
+    reserve(1);
     expr(t->args[0], false);
     bind(t->var);
+    unchecked_++;
     expr(t->args[1], tail);
     locals_.pop_back();
     if (!tail) unbind(1);
+    unchecked_ = std::min(unchecked_, unchecked);
     return;
+  }
   case Lam::Kind::LetRec: let_rec(t, tail); return;
   case Lam::Kind::Prim: prim(t, tail); return;
   case Lam::Kind::Seq: {
@@ -395,8 +418,15 @@ void Emitter::expr(const Lam *t, bool tail)
   }
   case Lam::Kind::Try: {
     int handler = new_label(), end = new_label();
+    // A trap frame, a copy of the cache (at most the function's own
+    // locals), a mark.
+    int unchecked = unchecked_;
+    int words = 6 + (int)(locals_.size() - entry_locals_);
+    reserve(words);
     jump(PUSH_HANDLER, handler);
+    unchecked_ += words;
     expr(t->args[0], false);
+    unchecked_ = std::min(unchecked_, unchecked + 1);
     emit(POP_HANDLER);
     if (tail)
       emit(RETURN);
@@ -432,10 +462,30 @@ void Emitter::expr(const Lam *t, bool tail)
 void Emitter::push_args(const std::vector<Lam *> &args, size_t first)
 {
   for (size_t i = args.size(); i-- > first + 1;) {
+    reserve(1);
     expr(args[i], false);
     emit(PUSH);
+    unchecked_++;
   }
   expr(args[first], false);
+}
+
+void Emitter::reserve(int words)
+{
+  if (unchecked_ + words <= max_unchecked_words || dead_) return;
+  Lam &fn = checks_.emplace_back();
+  fn.kind = Lam::Kind::Function;
+  fn.params = {&temporaries_.emplace_back()};
+  Lam &unit = checks_.emplace_back();
+  unit.kind = Lam::Kind::Const;
+  unit.constant = &unit_atom_;
+  fn.args = {&unit};
+  emit(PUSH_MARK);
+  emit(CONST_ATOM_0);
+  emit(PUSH);
+  closure(&fn, MAKE_CLOSURE);
+  emit(CALL);
+  unchecked_ = 0;
 }
 
 bool is_global_get(const Lam *t)
@@ -446,8 +496,14 @@ bool is_global_get(const Lam *t)
 void Emitter::apply(const Lam *t, bool tail)
 {
   const Lam *fn = t->args[0];
-  if (!tail) emit(PUSH_MARK);
+  int unchecked = unchecked_;
+  if (!tail) {
+    reserve(1);
+    emit(PUSH_MARK);
+    unchecked_++;
+  }
   push_args(t->args, 1);
+  unchecked_ = std::min(unchecked_, unchecked);
   if (is_global_get(fn)) {
     Insn &insn = emit(tail ? PUSH_TAIL_CALL_GLOBAL : PUSH_CALL_GLOBAL);
     global_operand(insn, fn->prim.global);
@@ -465,7 +521,9 @@ void Emitter::prim(const Lam *t, bool tail)
   size_t n = t->args.size();
   if (p.kind == LPrim::Kind::MakeBlock && n > max_block_pushes)
     throw std::logic_error("emit: a block of more fields than one MAKE_BLOCK may pop");
+  int unchecked = unchecked_;
   if (n > 0) push_args(t->args, 0);
+  unchecked_ = std::min(unchecked_, unchecked);
   switch (p.kind) {
   case LPrim::Kind::Instr: emit(p.opcode, p.operand); break;
   case LPrim::Kind::Field:
@@ -580,6 +638,35 @@ void Emitter::branch(const Lam *cond, int label, bool when)
   jump(when ? JUMP_IF_TRUE : JUMP_IF_FALSE, label);
 }
 
+// The cases of a switch through a table indexed by the integer in the
+// accumulator minus `lo`; with `checked`, a value outside lo..hi goes to
+// `fallback` first.
+void Emitter::jump_table(const Lam *t, int32_t lo, int32_t hi, bool checked, int fallback,
+                         int end, bool tail)
+{
+  if (checked) {
+    emit(PUSH);
+    load_int(lo);
+    emit(PUSH);
+    load_int(hi);
+    Insn &check = emit(RANGE_CHECK);
+    check.label = check.label2 = fallback;
+  }
+  std::vector<int> entries((size_t)(hi - lo + 1), fallback);
+  std::vector<int> case_labels;
+  for (const TagRef &key : t->keys) {
+    case_labels.push_back(new_label());
+    entries[(size_t)(key.tag - lo)] = case_labels.back();
+  }
+  Insn &table = emit(JUMP_TABLE, (int32_t)entries.size());
+  table.table = (int)tables_.size();
+  tables_.push_back(entries);
+  for (size_t i = 0; i < t->keys.size(); i++) {
+    define(case_labels[i]);
+    case_body(t->cases[i], end, tail);
+  }
+}
+
 void Emitter::switch_(const Lam *t, bool tail)
 {
   size_t n = t->keys.size();
@@ -587,6 +674,7 @@ void Emitter::switch_(const Lam *t, bool tail)
     expr(t->fallback, tail);
     return;
   }
+  int end = new_label();
   if (t->on_tag) {
     bool exceptions = false;
     int lo = 255, hi = 0;
@@ -599,31 +687,11 @@ void Emitter::switch_(const Lam *t, bool tail)
       tag_chain(t, tail);
       return;
     }
-    int end = new_label(), fallback = t->fallback ? new_label() : -1;
+    // Without a fallback every tag from 0 is a key: no range to check.
+    int fallback = t->fallback ? new_label() : -1;
     expr(t->args[0], false);
     emit(TAG_OF);
-    bool direct = !t->fallback && lo == 0;
-    if (!direct) {
-      emit(PUSH);
-      load_int(lo);
-      emit(PUSH);
-      load_int(hi);
-      Insn &check = emit(RANGE_CHECK);
-      check.label = check.label2 = fallback;
-    }
-    std::vector<int> entries((size_t)(hi - (direct ? 0 : lo) + 1), fallback);
-    std::vector<int> case_labels;
-    for (size_t i = 0; i < n; i++) {
-      case_labels.push_back(new_label());
-      entries[(size_t)(t->keys[i].tag - (direct ? 0 : lo))] = case_labels.back();
-    }
-    Insn &table = emit(JUMP_TABLE, (int32_t)entries.size());
-    table.table = (int)tables_.size();
-    tables_.push_back(entries);
-    for (size_t i = 0; i < n; i++) {
-      define(case_labels[i]);
-      case_body(t->cases[i], end, tail);
-    }
+    jump_table(t, t->fallback ? lo : 0, hi, t->fallback != nullptr, fallback, end, tail);
     if (t->fallback) {
       define(fallback);
       expr(t->fallback, tail);
@@ -633,42 +701,22 @@ void Emitter::switch_(const Lam *t, bool tail)
     return;
   }
   // An integer switch: a table when the keys are dense, else a search.
+  if (!t->fallback) throw std::logic_error("emit: an integer switch without a fallback");
   std::vector<size_t> order(n);
   for (size_t i = 0; i < n; i++) order[i] = i;
   std::sort(order.begin(), order.end(),
             [&](size_t a, size_t b) { return t->keys[a].tag < t->keys[b].tag; });
   int32_t lo = t->keys[order.front()].tag, hi = t->keys[order.back()].tag;
-  int end = new_label(), fallback = new_label();
+  int fallback = new_label();
   int64_t span = (int64_t)hi - lo + 1;
   if (n >= 4 && span <= 255 && span <= 3 * (int64_t)n) {
     expr(t->args[0], false);
-    emit(PUSH);
-    load_int(lo);
-    emit(PUSH);
-    load_int(hi);
-    Insn &check = emit(RANGE_CHECK);
-    check.label = check.label2 = fallback;
-    std::vector<int> entries((size_t)span, fallback);
-    std::vector<int> case_labels(n);
-    for (size_t i = 0; i < n; i++) {
-      case_labels[i] = new_label();
-      entries[(size_t)(t->keys[i].tag - lo)] = case_labels[i];
-    }
-    Insn &table = emit(JUMP_TABLE, (int32_t)span);
-    table.table = (int)tables_.size();
-    tables_.push_back(entries);
-    for (size_t i = 0; i < n; i++) {
-      define(case_labels[i]);
-      case_body(t->cases[i], end, tail);
-    }
+    jump_table(t, lo, hi, true, fallback, end, tail);
   } else {
     int_cases(t, order, 0, n, fallback, end, tail);
   }
   define(fallback);
-  if (t->fallback)
-    expr(t->fallback, tail);
-  else
-    throw std::logic_error("emit: an integer switch without a fallback");
+  expr(t->fallback, tail);
   define(end);
   if (tail) dead_ = true;
 }
@@ -734,11 +782,15 @@ void Emitter::let_rec(const Lam *t, bool tail)
   const Lam *body = t->args.back();
   if (n == 1 && t->args[0]->kind == Lam::Kind::Function) {
     // The closure sees itself as its environment's variable 0.
+    reserve(1);
+    unchecked_++;
     locals_.push_back(t->params[0]);
     closure(t->args[0], BIND_REC_CLOSURE);
   } else {
     // Placeholders first, so that every value can capture every other;
     // each is then filled in place with the block its value makes.
+    reserve((int)n + 1);
+    unchecked_ += (int)n + 1;
     for (size_t i = 0; i < n; i++) {
       const Lam *v = t->args[i];
       size_t size = v->kind == Lam::Kind::Function ? 2 : v->args.size();
@@ -765,6 +817,9 @@ void Emitter::for_loop(const Lam *t, bool tail)
 {
   LVar &bound = temporaries_.emplace_back();
   bound.name = "bound";
+  int unchecked = unchecked_;
+  reserve(3);
+  unchecked_ += 3;
   expr(t->args[0], false);
   emit(PUSH);
   expr(t->args[1], false);
@@ -791,6 +846,7 @@ void Emitter::for_loop(const Lam *t, bool tail)
   define(end);
   locals_.resize(locals_.size() - 2);
   unbind(2);
+  unchecked_ = std::min(unchecked_, unchecked);
   emit(CONST_ATOM_0);
   ret(tail);
 }
@@ -805,12 +861,18 @@ void Emitter::closure(const Lam *fn, int label_op)
 void Emitter::function_body(const PendingFunction &f)
 {
   std::vector<LVar *> saved = std::move(locals_);
+  int saved_unchecked = unchecked_;
+  size_t saved_entry = entry_locals_;
   locals_ = f.env;
+  entry_locals_ = locals_.size();
   define(f.label);
   const std::vector<LVar *> &params = f.fn->params;
   locals_.push_back(params[0]);
+  unchecked_ = 0; // the entry checked the stacks
   for (size_t i = 1; i < params.size(); i++) {
+    reserve(1);
     emit(TAKE_ARG);
+    unchecked_++;
     locals_.push_back(params[i]);
   }
   std::vector<PendingFunction> inner;
@@ -820,6 +882,8 @@ void Emitter::function_body(const PendingFunction &f)
   flush_functions(inner);
   queue_ = outer;
   locals_ = std::move(saved);
+  unchecked_ = saved_unchecked;
+  entry_locals_ = saved_entry;
 }
 
 void Emitter::flush_functions(std::vector<PendingFunction> &queue)

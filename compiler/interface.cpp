@@ -6,15 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "compiler_limits.h"
+
 namespace vesk {
 
 namespace {
 
 const char magic[4] = {'V', 'K', 'Z', 'I'};
-
-// Types read from a file are nested at most this deep (a corrupted file
-// must not exhaust the stack).
-constexpr int max_read_depth = 2000;
 
 // ---- writing ----
 
@@ -129,7 +127,7 @@ private:
   {
     t = repr(t);
     // A type that shares parts is written out whole: refuse a huge one.
-    if (++written_ > max_written_parts)
+    if (++written_ > max_interface_type_parts)
       throw TypeTooLarge{};
     switch (t->kind) {
     case Type::Kind::Var: {
@@ -167,7 +165,6 @@ private:
     }
   }
 
-  static constexpr size_t max_written_parts = 10000000;
   size_t written_ = 0;
   const Signature &sig_;
   std::string out_;
@@ -347,7 +344,7 @@ private:
 
   Type *type(int depth)
   {
-    if (depth > max_read_depth)
+    if (depth > max_interface_type_depth)
       throw Corrupt{};
     switch (u8()) {
     case 0: {
@@ -389,11 +386,13 @@ private:
         if (it != other.types.end())
           d = it->second;
       }
-      if (!d)
-        file_error(path_, "this compiled interface refers to the type " + (module.empty() ? "" : module + "__") + name +
-                              ", which " + (module.empty() ? "is not predefined" :
-                              module + ".zi does not define") + ": compile " + module_ +
-                              " again");
+      if (!d) {
+        std::string which = module.empty() ? name + ", which is not predefined"
+                                           : module + "__" + name + ", which " + module +
+                                                 ".zi does not define";
+        file_error(path_, "this compiled interface refers to the type " + which + "; compile " +
+                              module_ + " again");
+      }
       return constr(d, types(depth));
     }
     default:

@@ -29,6 +29,13 @@ SConst *LamBuilder::atom(int tag)
   return c;
 }
 
+Lam *LamBuilder::node(Lam::Kind kind)
+{
+  Lam *l = arena_.make<Lam>();
+  l->kind = kind;
+  return l;
+}
+
 Lam *LamBuilder::var(LVar *v)
 {
   Lam *l = arena_.make<Lam>();

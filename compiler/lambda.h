@@ -141,6 +141,8 @@ public:
   SConst *int_const(int32_t n);
   SConst *atom(int tag);
 
+  // A node of `kind` with no fields set: the caller fills them.
+  Lam *node(Lam::Kind kind);
   Lam *var(LVar *v);
   Lam *constant(SConst *c);
   Lam *integer(int32_t n) { return constant(int_const(n)); }

@@ -63,7 +63,8 @@ std::string read_file(const std::string &path)
 
 bool ends_with(const std::string &s, const std::string &suffix)
 {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The module of a file: its base name without the extension.
@@ -114,7 +115,8 @@ std::unique_ptr<Signature> implementation_interface(Env &env, const std::string 
     file_error(ml, "its interface " + mli + " has no compiled interface " + zi +
                        ": compile " + mli + " first");
   if (compiled.st_mtime < source.st_mtime)
-    file_error(zi, "is older than " + mli + ": compile " + mli + " again");
+    file_error(zi, "this compiled interface is older than " + mli + "; compile " + mli +
+                       " again");
   return read_interface(env, zi, env.module);
 }
 
@@ -157,14 +159,18 @@ void compile_implementation(const Options &options, const std::string &path)
     check_no_weak_values(env);
   if (options.print_interface)
     std::fputs(print_signature(env, env.own).c_str(), stdout);
+  // The compiled interface, when there is no .mli, is made before the
+  // object is written, so that nothing is written when it cannot be.
+  std::string compiled_interface;
+  if (!interface) {
+    env.own.source = path;
+    compiled_interface = encode_interface(env.own);
+  }
   // match, translate, emit, write: code generation and the object file.
   write_object(*unit, interface.get(), EmitOptions{options.debug_info},
                path.substr(0, path.size() - 3) + ".zo");
-  // write the compiled interface, when there is no .mli
-  if (!interface) {
-    env.own.source = path;
-    write_output(path.substr(0, path.size() - 3) + ".zi", encode_interface(env.own));
-  }
+  if (!interface)
+    write_output(path.substr(0, path.size() - 3) + ".zi", compiled_interface);
 }
 
 // Reads the options (in any order, before or among the files). Returns

@@ -177,8 +177,7 @@ Lam *Matcher::constructors(const std::vector<Lam *> &occs, const std::vector<Row
     for (const ConstructorDesc *c : seen) known |= same_constructor(c, p->constr);
     if (!known) seen.push_back(p->constr);
   }
-  Lam *sw = b_.unit();
-  sw->kind = Lam::Kind::Switch;
+  Lam *sw = b_.node(Lam::Kind::Switch);
   sw->on_tag = true;
   sw->args = {occs[col]};
   for (const ConstructorDesc *c : seen) {
@@ -222,8 +221,7 @@ Lam *Matcher::constants(const std::vector<Lam *> &occs, const std::vector<Row> &
   Lam *fallback = default_case(occs, rows, col);
   Constant::Kind kind = seen[0]->kind;
   if (kind == Constant::Kind::Int || kind == Constant::Kind::Char) {
-    Lam *sw = b_.unit();
-    sw->kind = Lam::Kind::Switch;
+    Lam *sw = b_.node(Lam::Kind::Switch);
     sw->args = {occs[col]};
     for (const Constant *c : seen) {
       TagRef key;

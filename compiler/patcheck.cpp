@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "compiler_limits.h"
 #include "types.h"
 
 namespace vesk {
@@ -13,18 +14,19 @@ namespace {
 using Row = std::vector<Pattern *>;
 using Matrix = std::vector<Row>;
 
-// The checks are exponential in the worst case (alternatives spread into
-// rows, wide tuples of them): past this many rows examined, a match is
-// left unchecked, with a warning that says so.
-constexpr size_t max_check_work = 200000;
+// What is left of max_pattern_check_work (cells of the matrices examined)
+// for the match being checked.
 size_t work_left = 0;
 struct TooComplex {};
 
-void step(size_t rows)
+// Counts the cells of a matrix of `rows` rows and `width` columns examined,
+// and what a call costs besides (as many cells again as a small matrix).
+void step(size_t rows, size_t width)
 {
-  if (rows >= work_left)
+  size_t cells = (rows + 1) * (width + 1) + 64;
+  if (cells >= work_left)
     throw TooComplex{};
-  work_left -= rows + 1;
+  work_left -= cells;
 }
 
 Pattern *wildcard()
@@ -191,7 +193,7 @@ bool complete(const std::vector<Head> &heads)
 
 bool useful(const Matrix &m, const Row &q)
 {
-  step(m.size());
+  step(m.size(), q.size());
   if (q.empty())
     return m.empty();
   Pattern *p = strip(q[0]);
@@ -327,7 +329,7 @@ std::string missing_head(const std::vector<Head> &heads)
 // nothing when every value is matched.
 std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 {
-  step(m.size());
+  step(m.size(), n);
   if (n == 0) {
     if (m.empty())
       return std::vector<std::string>{};
@@ -357,7 +359,7 @@ std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 
 void check_cases(const std::vector<Case> &cases, Location where)
 {
-  work_left = max_check_work;
+  work_left = max_pattern_check_work;
   try {
     Matrix m;
     for (const Case &c : cases) {
@@ -379,7 +381,7 @@ void check_cases(const std::vector<Case> &cases, Location where)
 
 void check_binding(Pattern *pattern)
 {
-  work_left = max_check_work;
+  work_left = max_pattern_check_work;
   try {
     Matrix m{{pattern}};
     auto missing = unmatched(m, 1);

@@ -157,7 +157,7 @@ private:
     return index;
   }
   TagRef tag_of(const ConstructorDesc *c);
-  Lam *make_block(TagRef tag, std::vector<Lam *> fields, bool immutable);
+  Lam *make_block(TagRef tag, std::vector<Lam *> fields, bool immutable, Location loc);
   Lam *raise(Lam *exn, Location loc)
   {
     LPrim p;
@@ -233,7 +233,7 @@ TagRef Translator::tag_of(const ConstructorDesc *c)
 // A block, or a constant when every field is one and the block can never
 // change (a structured constant never holds an exception: its tag is not
 // known before linking).
-Lam *Translator::make_block(TagRef tag, std::vector<Lam *> fields, bool immutable)
+Lam *Translator::make_block(TagRef tag, std::vector<Lam *> fields, bool immutable, Location loc)
 {
   if (fields.empty()) {
     if (!tag.exception) return b_.constant(b_.atom(tag.tag));
@@ -260,7 +260,7 @@ Lam *Translator::make_block(TagRef tag, std::vector<Lam *> fields, bool immutabl
     return b_.prim(p, std::move(fields));
   }
   if (tag.tag != 0 || tag.exception)
-    throw std::logic_error("translate: a constructor of more than 200 arguments");
+    error(loc, "a constructor of more than 200 arguments cannot be built");
   // Made empty, then filled from the last field to the first.
   LVar *v = b_.var("block");
   Lam *body = b_.var(v);
@@ -686,8 +686,7 @@ Lam *Translator::let_rec(const std::vector<Binding> &bindings, const std::functi
     vars.push_back(local(p->var));
   }
   std::vector<std::pair<LVar *, Lam *>> constants;
-  Lam *t = b_.unit();
-  t->kind = Lam::Kind::LetRec;
+  Lam *t = b_.node(Lam::Kind::LetRec);
   for (size_t i = 0; i < bindings.size(); i++) {
     Lam *value = expr(bindings[i].expr);
     bool block = value->kind == Lam::Kind::Prim && value->prim.kind == LPrim::Kind::MakeBlock &&
@@ -715,10 +714,10 @@ Lam *Translator::let_rec(const std::vector<Binding> &bindings, const std::functi
 
 Lam *Translator::record(Expr *e)
 {
-  const LabelDesc *first = e->label_descs[0];
-  size_t n = first->decl ? first->decl->labels.size() : e->label_descs.size();
+  const TypeDecl *decl = e->label_descs[0]->decl;
+  size_t n = decl->labels.size();
   bool immutable = true;
-  for (const LabelDesc *l : first->decl->labels) immutable &= !l->mutable_;
+  for (const LabelDesc *l : decl->labels) immutable &= !l->mutable_;
   std::vector<Lam *> fields(n, nullptr);
   std::vector<std::pair<LVar *, Lam *>> lets;
   size_t written_from = 0;
@@ -744,7 +743,7 @@ Lam *Translator::record(Expr *e)
       fields[index] = b_.var(v);
     }
   }
-  Lam *t = make_block(TagRef{}, fields, immutable && e->kind == Expr::Kind::Record);
+  Lam *t = make_block(TagRef{}, fields, immutable && e->kind == Expr::Kind::Record, e->loc);
   for (size_t i = lets.size(); i-- > 0;) t = b_.let(lets[i].first, lets[i].second, t);
   return t;
 }
@@ -774,18 +773,18 @@ Lam *Translator::expr(Expr *e)
   case Expr::Kind::Construct: {
     std::vector<Lam *> args;
     for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(tag_of(e->constr), std::move(args), true);
+    return make_block(tag_of(e->constr), std::move(args), true, e->loc);
   }
   case Expr::Kind::Apply: return apply(e);
   case Expr::Kind::Tuple: {
     std::vector<Lam *> args;
     for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(TagRef{}, std::move(args), true);
+    return make_block(TagRef{}, std::move(args), true, e->loc);
   }
   case Expr::Kind::Vector: {
     std::vector<Lam *> args;
     for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(TagRef{}, std::move(args), false);
+    return make_block(TagRef{}, std::move(args), false, e->loc);
   }
   case Expr::Kind::Record:
   case Expr::Kind::RecordWith: return record(e);
@@ -807,15 +806,13 @@ Lam *Translator::expr(Expr *e)
     return b_.if_(cond, then_, e->args.size() > 2 ? expr(e->args[2]) : b_.unit());
   }
   case Expr::Kind::While: {
-    Lam *t = b_.unit();
-    t->kind = Lam::Kind::While;
+    Lam *t = b_.node(Lam::Kind::While);
     Lam *cond = expr(e->args[0]);
     t->args = {cond, expr(e->args[1])};
     return t;
   }
   case Expr::Kind::For: {
-    Lam *t = b_.unit();
-    t->kind = Lam::Kind::For;
+    Lam *t = b_.node(Lam::Kind::For);
     t->downto = e->downto;
     Lam *lo = expr(e->args[0]);
     Lam *hi = expr(e->args[1]);
@@ -837,8 +834,7 @@ Lam *Translator::expr(Expr *e)
       Expr *action = c.body;
       clauses.push_back({{c.pattern}, c.guard, [this, action] { return expr(action); }});
     }
-    Lam *t = b_.unit();
-    t->kind = Lam::Kind::Try;
+    Lam *t = b_.node(Lam::Kind::Try);
     t->var = exn;
     t->args = {body, match({b_.var(exn)}, clauses, raise(b_.var(exn), e->loc))};
     return t;
@@ -867,7 +863,6 @@ Lam *Translator::top_let(Phrase *p)
     // made in place over placeholders set first, so that they can refer
     // to each other and to themselves.
     Lam *t = b_.unit();
-    std::vector<Lam *> values;
     std::vector<const ValueDesc *> descs;
     for (const Binding &binding : p->bindings) {
       Pattern *pat = strip(binding.pattern);

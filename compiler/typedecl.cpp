@@ -9,10 +9,6 @@ namespace vesk {
 
 namespace {
 
-// A type expression nested deeper than this is refused (a diagnostic rather
-// than a stack overflow).
-constexpr int max_type_expression_depth = 2000;
-
 // A type's constructors are numbered by block tags, of which 0..250 are
 // free for them.
 constexpr size_t max_constructors = 251;
@@ -40,10 +36,9 @@ std::string qualified(const Name &name)
   return name.module.empty() ? name.name : name.module + "__" + name.name;
 }
 
-Type *translate(Env &env, TypeExpr *t, TypeVars &vars, int depth)
+// The parser bounds the nesting of type expressions (compiler_limits.h).
+Type *translate(Env &env, TypeExpr *t, TypeVars &vars)
 {
-  if (depth > max_type_expression_depth)
-    error(t->loc, "this type is nested too deeply");
   switch (t->kind) {
   case TypeExpr::Kind::Var: {
     for (auto &[name, type] : vars.vars)
@@ -64,13 +59,13 @@ Type *translate(Env &env, TypeExpr *t, TypeVars &vars, int depth)
     return v;
   }
   case TypeExpr::Kind::Arrow: {
-    Type *arg = translate(env, t->args[0], vars, depth + 1);
-    return new_arrow(env.arena, arg, translate(env, t->args[1], vars, depth + 1));
+    Type *arg = translate(env, t->args[0], vars);
+    return new_arrow(env.arena, arg, translate(env, t->args[1], vars));
   }
   case TypeExpr::Kind::Tuple: {
     std::vector<Type *> items;
     for (TypeExpr *a : t->args)
-      items.push_back(translate(env, a, vars, depth + 1));
+      items.push_back(translate(env, a, vars));
     return new_tuple(env.arena, std::move(items));
   }
   case TypeExpr::Kind::Constr: {
@@ -83,7 +78,7 @@ Type *translate(Env &env, TypeExpr *t, TypeVars &vars, int depth)
                         std::to_string(t->args.size()) + " here");
     std::vector<Type *> args;
     for (TypeExpr *a : t->args)
-      args.push_back(translate(env, a, vars, depth + 1));
+      args.push_back(translate(env, a, vars));
     return new_constr(env.arena, decl, std::move(args));
   }
   }
@@ -144,7 +139,7 @@ int line_of(Location loc)
 
 Type *type_of_expression(Env &env, TypeExpr *texpr, TypeVars &vars)
 {
-  return translate(env, texpr, vars, 0);
+  return translate(env, texpr, vars);
 }
 
 void define_types(Env &env, Phrase &phrase, const Signature *interface, bool implementation)

@@ -5,15 +5,11 @@
 
 #include <algorithm>
 
+#include "compiler_limits.h"
+
 namespace vesk {
 
 namespace {
-
-// Types nested deeper than this, or operations that visit more parts than
-// this, are refused (TypeTooLarge); no program a person writes comes near
-// either.
-constexpr int max_type_depth = 10000;
-constexpr size_t max_type_walk = 1000000;
 
 // Counts the parts of types that one public operation visits, nested calls
 // included (unify expands abbreviations, which substitutes).
@@ -42,10 +38,6 @@ private:
   static inline bool active_ = false;
   static inline size_t left_ = 0;
 };
-// A printed type is cut after this many bytes (types can grow exponentially
-// by sharing: `let p x = (x, x)` applied n times).
-constexpr size_t max_printed_length = 2000;
-constexpr int max_printed_depth = 200;
 
 } // namespace
 
@@ -317,7 +309,7 @@ std::string TypePrinter::decl_name(const TypeDecl *decl)
 void TypePrinter::print(Type *t, int precedence, std::string &out, int depth)
 {
   t = repr(t);
-  if (out.size() > max_printed_length || depth > max_printed_depth)
+  if (out.size() > max_printed_type_length || depth > max_printed_type_depth)
     return; // the caller marks the text as cut
   switch (t->kind) {
   case Type::Kind::Var:
@@ -365,7 +357,7 @@ std::string TypePrinter::print(Type *t, int precedence)
 {
   std::string out;
   print(t, precedence, out, 0);
-  if (out.size() > max_printed_length)
+  if (out.size() > max_printed_type_length)
     out += "...";
   return out;
 }

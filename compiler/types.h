@@ -126,10 +126,10 @@ struct Clash {
   bool occurs = false; // a variable would occur in its own binding (a recursive type)
 };
 
-// Thrown by any operation below that would visit more than a million parts
-// of a type, or nest deeper than ten thousand: types that share parts can
-// be exponentially large (`let p x = (x, x)` applied n times), and the
-// checker must end with a diagnostic rather than run out of time or stack.
+// Thrown by any operation below that would visit more parts of a type, or
+// go deeper into one, than compiler_limits.h allows: types that share parts
+// can be exponentially large, and the checker must end with a diagnostic
+// rather than run out of time or stack.
 struct TypeTooLarge {};
 
 // Makes `a` and `b` equal by binding variables, expanding abbreviations

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "compiler_limits.h"
 #include "patcheck.h"
 #include "typedecl.h"
 
@@ -697,8 +698,9 @@ void Typer::phrase(Phrase &p, bool interface)
   try {
     phrase_body(p, interface);
   } catch (TypeTooLarge &) {
-    error(p.loc, "a type in this phrase is too large for the type checker (it has more than a "
-                 "million parts, or nests more than ten thousand deep)");
+    error(p.loc, "a type in this phrase is too large for the type checker (it has more than " +
+                     std::to_string(max_type_walk) + " parts, or nests more than " +
+                     std::to_string(max_type_depth) + " deep)");
   }
   // Exhaustiveness is judged on the final types of the phrase.
   for (PendingCheck &c : checks_) {

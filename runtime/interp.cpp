@@ -15,7 +15,6 @@
 #include "checked.h"
 #include "compare.h"
 #include "debugger.h"
-#include "divide.h"
 #include "major_gc.h"
 #include "minor_gc.h"
 #include "opcodes.h"
@@ -146,6 +145,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE,
+    &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
   };
   static void *checked_table[256];
   static bool tables_complete = false;
@@ -1079,33 +1079,24 @@ lbl_MOD_INT_PUSH: {
 }
   /* CONST_U8 k, PUSH, a short GET_LOCAL and the arithmetic instruction:
    * the local op k, k going through no stack; pc skips k, the two opcodes
-   * between and the fourth opcode. A division by the integer k (the word
-   * 2k+1, 1 <= k <= 127) is a multiplication (divide.h); a divisor word
-   * that is even or zero takes the instruction's own way. */
+   * between and the fourth opcode. (A division by the constant through a
+   * multiplication measured slower than the processor's division here.) */
 #define Constant_operation(name, operation)                                  \
   lbl_CONST_U8_PUSH_LOCAL_##name : acc = Local(fused_local_at(pc + 2));      \
   acc = operation(pc[0]);                                                    \
   pc += 4;                                                                   \
   Next;
-#define Constant_division(name, quotient_word, operation)                    \
+#define Constant_division(name, operation)                                   \
   lbl_CONST_U8_PUSH_LOCAL_##name : {                                         \
-    uint32_t word = pc[0];                                                   \
+    Take_divisor(divisor, pc[0]);                                            \
     acc = Local(fused_local_at(pc + 2));                                     \
-    if (__builtin_expect((word & 1) && word > 1, 1)) {                       \
-      int32_t n = (int32_t)(acc - 1);                                        \
-      int32_t q = divide_by_twice(n, word >> 1);                             \
-      acc = (quotient_word);                                                 \
-    } else {                                                                 \
-      Take_divisor(divisor, word);                                           \
-      acc = operation(divisor);                                              \
-    }                                                                        \
+    acc = operation(divisor);                                                \
     pc += 4;                                                                 \
     Next;                                                                    \
   }
   Constant_operation(ADD_INT, Add_words) Constant_operation(SUB_INT, Sub_words)
-  Constant_operation(MUL_INT, Mul_words)
-  Constant_division(DIV_INT, 2 * (value)q + 1, Div_words)
-  Constant_division(MOD_INT, (value)(n - q * (int32_t)(word - 1)) + 1, Mod_words)
+  Constant_operation(MUL_INT, Mul_words) Constant_division(DIV_INT, Div_words)
+  Constant_division(MOD_INT, Mod_words)
 #undef Constant_division
 #undef Constant_operation
 #undef Mod_words
@@ -1180,6 +1171,21 @@ lbl_FLOAT_OP: {
   acc = result;
   Next;
 }
+  /* FLOAT_OP 2 .. 5, specialised at load time: the block first (it may
+   * collect, which moves acc and the stack's float), then the operands. */
+#define Float_binary(name, op)                                               \
+  lbl_##name : {                                                             \
+    value result;                                                            \
+    Alloc_small(result, Double_wosize, Double_tag);                          \
+    Store_double_val(result, Double_val(acc) op Double_val(*asp));           \
+    asp++;                                                                   \
+    acc = result;                                                            \
+    pc++;                                                                    \
+    Next;                                                                    \
+  }
+  Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
+  Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
+#undef Float_binary
 lbl_INT_OF_FLOAT: {
   Check_float(acc, "the accumulator");
   double d = Double_val(acc);

@@ -1,6 +1,9 @@
 /* Integers from and to text: int_of_string and format_int. */
+#include <string.h>
+
 #include "format.h"
 #include "vesk/fail.h"
+#include "vesk/memory.h"
 #include "vesk/prims.h"
 
 /* The value of a digit character in every base (0-9, then A-F and a-f for
@@ -60,8 +63,28 @@ value int_of_string(value s)
  *
  * Raises failwith("format_int") for a format of any other shape. May
  * collect. */
+/* "%d", the most frequent format (every integer shown or made a string),
+ * written without the C library's formatting. May collect. */
+static value format_decimal(int32_t n)
+{
+  char digits[12];
+  char *const end = digits + sizeof digits;
+  char *p = end;
+  uint32_t u = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
+  do {
+    *--p = (char)('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (n < 0) *--p = '-';
+  value result = alloc_string((mlsize_t)(end - p));
+  memcpy(String_val(result), p, (size_t)(end - p));
+  return result;
+}
+
 value format_int(value fmt, value arg)
 {
+  if (string_length(fmt) == 2 && String_val(fmt)[0] == '%' && String_val(fmt)[1] == 'd')
+    return format_decimal(Int_val(arg));
   format_conversion c =
       check_format(fmt, "diouxX", Length_none | Length_hh | Length_h | Length_l, "format_int");
   int32_t n = Int_val(arg);

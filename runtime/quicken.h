@@ -177,9 +177,11 @@ enum { Any_local = 256 };
   CONSTANT_THEN(FUSED_QUAD, JUMP_IF_LT) CONSTANT_THEN(FUSED_QUAD, JUMP_IF_GT)   \
   CONSTANT_THEN(FUSED_QUAD, JUMP_IF_LE) CONSTANT_THEN(FUSED_QUAD, JUMP_IF_GE)
 
-/* Besides the pairs and triples, one instruction is specialised: PRIM_CALL_2
+/* Besides the sequences, single instructions are specialised: PRIM_CALL_2
  * of the polymorphic compare (primitive 0), whose handler compares two
- * integers itself and calls the primitive for everything else. */
+ * integers itself and calls the primitive for everything else; and the
+ * binary operations of FLOAT_OP (2 .. 5, in that order), one handler each
+ * rather than one that chooses among them. */
 
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
@@ -193,6 +195,10 @@ enum fused_opcode {
   FUSED_QUADS(Vesk_quad_enum)
 #undef Vesk_quad_enum
   PRIM_CALL_2_COMPARE,
+  FLOAT_OP_ADD,
+  FLOAT_OP_SUB,
+  FLOAT_OP_MUL,
+  FLOAT_OP_DIV,
   Fused_end
 };
 
@@ -218,6 +224,7 @@ constexpr fused_first_table make_fused_first(void)
   FUSED_QUADS(Vesk_first_quad)
 #undef Vesk_first_quad
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
+  for (int op = FLOAT_OP_ADD; op <= FLOAT_OP_DIV; op++) t.of[op] = FLOAT_OP;
   return t;
 }
 inline constexpr fused_first_table fused_first = make_fused_first();

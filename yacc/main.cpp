@@ -101,7 +101,7 @@ static void open_temporary(run_file &f, char kind) {
   if (f.fp == nullptr) open_error(f.name);
 }
 
-static void open_output(pending_output &f, const char *suffix) {
+static void open_output_file(pending_output &f, const char *suffix) {
   if (open_output(f, file_prefix + suffix) != 0) open_error(file_prefix + suffix);
 }
 
@@ -131,9 +131,9 @@ static void open_files() {
   open_temporary(action_file, 'a');
   open_temporary(entry_file, 'e');
   open_temporary(text_file, 't');
-  if (vflag) open_output(verbose_file, ".out");
-  open_output(code_file, ".ml");
-  open_output(interface_file, ".mli");
+  if (vflag) open_output_file(verbose_file, ".out");
+  open_output_file(code_file, ".ml");
+  open_output_file(interface_file, ".mli");
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 

@@ -14,7 +14,8 @@ scratch library directory that every case gets as -stdlib. A cases file is a seq
                          in order); also "yacc g.mly" (runs veskyacc),
                          "example NAME" (copies examples/NAME of the
                          repository), "truncate FILE N" (keeps N bytes),
-                         "copy A B" and
+                         "copy A B", "touch FILE" (dates it a minute
+                         later) and
                          "bytes FILE HEX" (writes the bytes)
     --- status 2         the expected exit status (default 0)
     --- stderr           lines that must appear in standard error, in order
@@ -125,6 +126,10 @@ def run_case(case, veskcomp, veskyacc, libdir):
                 continue
             if args[0] == "example":
                 shutil.copy(os.path.join(REPOSITORY, "examples", args[1]), work)
+                continue
+            if args[0] == "touch":
+                later = os.path.getmtime(os.path.join(work, args[1])) + 60
+                os.utime(os.path.join(work, args[1]), (later, later))
                 continue
             if args[0] == "copy":
                 shutil.copy(os.path.join(work, args[1]), os.path.join(work, args[2]))

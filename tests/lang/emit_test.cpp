@@ -163,16 +163,14 @@ struct Program {
   }
   Lam *try_(Lam *body, LVar *exn, Lam *handler)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::Try;
+    Lam *t = b.node(Lam::Kind::Try);
     t->var = exn;
     t->args = {body, handler};
     return t;
   }
   Lam *switch_(bool on_tag, Lam *on, std::vector<int> keys, std::vector<Lam *> cases, Lam *fallback)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::Switch;
+    Lam *t = b.node(Lam::Kind::Switch);
     t->on_tag = on_tag;
     t->args = {on};
     for (int k : keys) {
@@ -186,8 +184,7 @@ struct Program {
   }
   Lam *letrec(std::vector<LVar *> vars, std::vector<Lam *> values, Lam *body)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::LetRec;
+    Lam *t = b.node(Lam::Kind::LetRec);
     t->params = std::move(vars);
     t->args = std::move(values);
     t->args.push_back(body);
@@ -195,8 +192,7 @@ struct Program {
   }
   Lam *for_(LVar *i, Lam *lo, Lam *hi, bool downto, Lam *body)
   {
-    Lam *t = b.apply(b.unit(), {});
-    t->kind = Lam::Kind::For;
+    Lam *t = b.node(Lam::Kind::For);
     t->var = i;
     t->downto = downto;
     t->args = {lo, hi, body};
@@ -353,6 +349,30 @@ TEST(Emit, RecursiveDefinitions)
   EXPECT_EQ(p.go().out, "1\n1\n7\n");
 }
 
+TEST(Emit, DeepNestingStaysWithinTheStacks)
+{
+  Program p;
+  auto &b = p.b;
+  // deep k = if k = 0 then <1 + 2 + ... + 1000, left-nested, and 300 nested
+  // lets> else deep (k - 1), for every k up to 1500: some call enters
+  // `deep` just above a stack's threshold, and its pushes must not run past
+  // the stack's end.
+  LVar *deep = b.var("deep"), *k = b.var("k"), *i = b.var("i");
+  Lam *sum = b.integer(0);
+  for (int n = 1; n <= 1000; n++) sum = p.op(ADD_INT, sum, b.integer(n));
+  std::vector<LVar *> xs;
+  for (int n = 0; n < 300; n++) xs.push_back(b.var("x"));
+  Lam *lets = b.var(xs.back());
+  for (int n = 299; n >= 0; n--)
+    lets = b.let(xs[(size_t)n], n == 0 ? sum : b.instr(INC_INT, {b.var(xs[(size_t)n - 1])}), lets);
+  Lam *body = b.if_(p.op(EQ, b.var(k), b.integer(0)), lets,
+                    p.op(ADD_INT, b.integer(0), b.apply(b.var(deep), {b.instr(DEC_INT, {b.var(k)})})));
+  Lam *loop = p.for_(i, b.integer(0), b.integer(1500), false, b.apply(b.var(deep), {b.var(i)}));
+  p.unit.phrases.push_back(p.letrec({deep}, {b.function({k}, body)},
+                                    b.seq(loop, p.print(b.apply(b.var(deep), {b.integer(3)})))));
+  EXPECT_EQ(p.go().out, "500799\n");
+}
+
 TEST(Emit, FarTargetsGoThroughChainsOfJumps)
 {
   Program p;
@@ -367,8 +387,7 @@ TEST(Emit, FarTargetsGoThroughChainsOfJumps)
     return t;
   };
   Lam *count = b.instr(VECTOR_GET, {b.var(c), b.integer(0)});
-  Lam *w = b.apply(b.unit(), {});
-  w->kind = Lam::Kind::While;
+  Lam *w = b.node(Lam::Kind::While);
   w->args = {p.op(LT_INT, count, b.integer(3)),
              b.seq(big(), b.instr(VECTOR_SET, {b.var(c), b.integer(0), b.instr(INC_INT, {count})}))};
   Lam *loop = b.let(c, b.instr(MAKE_VECTOR, {b.integer(1), b.integer(0)}), b.seq(w, count));

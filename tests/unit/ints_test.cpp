@@ -72,6 +72,9 @@ TEST(Ints, FormatInt)
       {"%#o", 8, "010"},
       {"%8.3x", 255, "     0ff"},
       {"%d", Min_int, "-1073741824"},
+      {"%d", Max_int, "1073741823"},
+      {"%d", 0, "0"},
+      {"%d", -7, "-7"},
       // The integer is 32-bit, as it was on the machine these formats come from.
       {"%x", -1, "ffffffff"},
       {"%u", -1, "4294967295"},

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,11 +105,21 @@ void write_output(const std::string &name, const bytes &contents, bool executabl
   if (error != 0) fail("cannot write " + name + ": " + std::strerror(error));
 }
 
+// An output that names the source itself (or a link to it) would replace it.
+bool output_is_input(const options &o)
+{
+  int fd = open(o.input.c_str(), O_RDONLY);
+  bool same = fd >= 0 && is_same_file(fd, o.output);
+  if (fd >= 0) close(fd);
+  return same;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
   options o = read_options(argc, argv);
+  if (output_is_input(o)) fail("the output " + o.output + " would replace the source " + o.input);
   bytes source;
   std::string error;
   if (!read_whole_file(o.input, source, error)) fail("cannot read " + o.input + ": " + error);
