@@ -335,8 +335,18 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     p.kind = LPrim::Kind::CCall;
     p.name = prim;
   };
-  // A polymorphic comparison: an instruction where the type allows.
+  // A polymorphic comparison: an instruction where the type allows. A value
+  // is structurally equal to an integer or an atom exactly when it is that
+  // word (atoms are unique).
+  auto immediate = [](const Lam *t) {
+    return t->kind == Lam::Kind::Const &&
+           (t->constant->kind == SConst::Kind::Int || t->constant->kind == SConst::Kind::Atom);
+  };
   auto compare = [&](int int_op, int string_op, const char *prim) {
+    if ((int_op == EQ || int_op == NE) && (immediate(args[0]) || immediate(args[1]))) {
+      instr(int_op);
+      return;
+    }
     switch (compare_kind(first_arg)) {
     case CompareKind::Int: instr(int_op); break;
     case CompareKind::String: instr(string_op); break;
