@@ -28,11 +28,6 @@ const std::unordered_map<std::string, Builtin> &builtins()
   return table;
 }
 
-// A block built by one MAKE_BLOCK has at most this many fields (its pops
-// are not covered by a stack check); a larger tuple, record or vector is
-// made empty and filled.
-constexpr size_t max_block_fields = 200;
-
 // The type constructor at the head of a type, through abbreviations
 // without parameters; null for a variable or a function type.
 TypeDecl *head_decl(Type *t)
