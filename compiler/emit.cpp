@@ -818,23 +818,26 @@ void Emitter::for_loop(const Lam *t, bool tail)
   bind(&bound);
   emit(POP);
   bind(t->var);
-  int top = new_label(), end = new_label();
+  // The step comes before the body, so that the test after the body is
+  // the loop's only jump.
+  int step = new_label(), body = new_label(), end = new_label();
   emit(GET_LOCAL_1);
   emit(PUSH);
   emit(GET_LOCAL_0);
   jump(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
-  define(top);
-  expr(t->args[2], false);
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(JUMP_IF_EQ, end);
+  jump(JUMP, body);
+  define(step);
   emit(GET_LOCAL_0);
   emit(t->downto ? DEC_INT : INC_INT);
   emit(UNBIND_LOCAL);
   emit(BIND_LOCAL);
   emit(POLL);
-  jump(JUMP, top);
+  define(body);
+  expr(t->args[2], false);
+  emit(GET_LOCAL_1);
+  emit(PUSH);
+  emit(GET_LOCAL_0);
+  jump(JUMP_IF_NE, step);
   define(end);
   locals_.resize(locals_.size() - 2);
   unbind(2);
