@@ -578,8 +578,17 @@ void Typer::constructor_pattern(Pattern *p, ConstructorDesc *c, Type *expected,
     Pattern *a = args[0];
     if (a->kind == Pattern::Kind::Tuple && (int)a->sub.size() == c->arity)
       args = a->sub;
-    else if (a->kind == Pattern::Kind::Any)
-      args.assign(c->arity, a); // C _ stands for C (_, ..., _)
+    else if (a->kind == Pattern::Kind::Any) {
+      // C _ stands for C (_, ..., _): one wildcard per argument, each with
+      // its own type.
+      args.clear();
+      for (int i = 0; i < c->arity; i++) {
+        Pattern *any = arena_.make<Pattern>();
+        any->kind = Pattern::Kind::Any;
+        any->loc = a->loc;
+        args.push_back(any);
+      }
+    }
   }
   if ((int)args.size() != c->arity)
     error(p->loc, "the constructor " + c->name + " takes " + arity_text(c->arity));
