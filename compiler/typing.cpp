@@ -28,12 +28,19 @@ public:
   {
   }
 
+  // Types one phrase and adds its definitions to the environment; then
+  // checks its matches (on the phrase's final types). An error throws.
   void phrase(Phrase &p, bool interface);
+  // With -W, warns of every local variable never used.
   void finish_unused_warnings();
 
 private:
   void phrase_body(Phrase &p, bool interface);
   // ---- expressions ----
+  // Types `e` and records its type; with `expected`, also makes it that
+  // type, or reports the mismatch at `e`. The expected type is handed down
+  // to where a result comes from (branches, bodies, a literal that may be
+  // a format), so that a mismatch is reported at the innermost place.
   Type *expr(Expr *e, Type *expected = nullptr);
   Type *infer(Expr *e, Type *expected);
   Type *ident(Expr *e);
@@ -43,6 +50,10 @@ private:
   Type *function(Expr *e, Type *expected);
   Type *cases(std::vector<Case> &cs, Type *argument, Type *result);
   Type *format(Expr *e, TypeDecl *format_decl);
+  // Types the bindings of one `let` a level deeper and generalises the
+  // types of those bound to values (the others are lowered: weak). `bound`
+  // receives the variables, in order; a top-level binding's variables get
+  // their globals and enter the module's signature.
   void bindings(std::vector<Binding> &bs, bool rec, bool top, std::vector<Variable *> &bound);
   void expect(Expr *e, Type *found, Type *expected);
   LabelDesc *label(const Name &name);
