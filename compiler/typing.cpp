@@ -144,7 +144,7 @@ void Typer::expect(Expr *e, Type *found, Type *expected)
   try {
     unify(arena_, found, expected);
   } catch (Clash &clash) {
-    TypePrinter p = env_.printer();
+    TypePrinter p = env_.printer(false, true);
     std::string f = p.print(found), x = p.print(expected);
     std::string message = "this expression has type " + f + ", but an expression of type " + x +
                           " was expected";
@@ -159,7 +159,7 @@ void Typer::expect_pattern(Pattern *p, Type *found, Type *expected)
   try {
     unify(arena_, found, expected);
   } catch (Clash &clash) {
-    TypePrinter pr = env_.printer();
+    TypePrinter pr = env_.printer(false, true);
     std::string f = pr.print(found), x = pr.print(expected);
     error(p->loc, "this pattern matches values of type " + f + ", but a pattern of type " + x +
                       " was expected" +
@@ -369,7 +369,7 @@ Type *Typer::apply(Expr *e)
       x = arrow;
     }
     if (x->kind != Type::Kind::Arrow) {
-      TypePrinter p = env_.printer();
+      TypePrinter p = env_.printer(false, true);
       if (i == 1)
         error(f->loc, "this expression has type " + p.print(ft) +
                           "; it is not a function and cannot be applied");
