@@ -13,11 +13,16 @@ namespace vesk {
 // construct nested in another (parentheses, a `let` body, an operand, a
 // pattern argument, a type argument) and one for each link of a chain it
 // builds in a loop (each `::` of a list literal, each operand of a
-// left-associative operator, each `;` of a sequence), because the passes
-// after it (typing, pattern compilation, translation) walk the tree
-// recursively. A few thousand levels are more than hand-written code
-// reaches and stay far within an 8 MB stack in every pass, even under the
-// sanitizers, whose frames are several times larger.
+// left-associative operator, each `;` of a sequence, each parameter of
+// `fun`), because the passes after it (typing, pattern compilation,
+// translation) walk the tree recursively. 2000 levels are more than
+// hand-written code reaches. Measured at this depth: the parser needs less
+// than 2 MB of stack in every build (its recursive paths keep small frames),
+// and every pass of the release and debug builds stays within the usual
+// 8 MB. With the sanitizers, frames are several times larger and typing and
+// translation overflow 8 MB near this depth, so code that runs them on deep
+// input in such a build gives them a larger stack (the front end's fuzz
+// target runs on 256 MB).
 constexpr int max_nesting = 2000;
 
 // Types: operations on them (unification, instantiation, generalisation)
@@ -40,9 +45,11 @@ constexpr int max_interface_type_depth = 2000;
 constexpr size_t max_interface_type_parts = 10000000;
 
 // Exhaustiveness and unused cases are decided on pattern matrices, which
-// alternatives can multiply exponentially: past this many rows examined a
-// match is left unchecked, with a warning.
-constexpr size_t max_pattern_check_work = 200000;
+// alternatives can multiply exponentially: past this many cells of the
+// matrices examined a match is left unchecked, with a warning. A match of
+// two thousand constant cases stays within it (its check examines about
+// four million cells: each case is compared with those above it).
+constexpr size_t max_pattern_check_work = 5000000;
 
 } // namespace vesk
 

@@ -266,6 +266,7 @@ private:
   OWN_FRAME Expr *begin_expression();
   bool starts_atom(Tok t);
   bool starts_argument(Tok t);
+  bool starts_expression(Tok t);
   OWN_FRAME Expr *parenthesised();
   OWN_FRAME Expr *constraint(Expr *e, Opening open);
   bool names_in_parentheses();
@@ -1037,6 +1038,24 @@ Expr *Parser::field_access(Expr *e, uint32_t start)
   return field;
 }
 
+// Whether `t` may begin an expression: the elements of a list or vector
+// are read while one does, so that a missing bracket is named as such.
+bool Parser::starts_expression(Tok t)
+{
+  switch (t) {
+  case Tok::Let:
+  case Tok::Fun:
+  case Tok::Function:
+  case Tok::Match:
+  case Tok::Try:
+  case Tok::If:
+  case Tok::Minus:
+  case Tok::MinusDot:
+  case Tok::Bang: return true;
+  default: return starts_atom(t);
+  }
+}
+
 bool Parser::starts_argument(Tok t) { return starts_atom(t) || t == Tok::Bang; }
 
 bool Parser::starts_atom(Tok t)
@@ -1189,7 +1208,7 @@ Expr *Parser::list_literal()
   Scope scope(*this);
   Opening open = opening();
   std::vector<Expr *> elements;
-  while (!at(Tok::RBracket)) {
+  while (starts_expression(kind())) {
     elements.push_back(expr(Level::If));
     deepen();
     if (!accept(Tok::Semi))
@@ -1219,7 +1238,7 @@ Expr *Parser::vector_literal()
 {
   Opening open = opening();
   Expr *v = make(Expr::Kind::Vector, {});
-  while (!at(Tok::BarRBracket)) {
+  while (starts_expression(kind())) {
     v->args.push_back(expr(Level::If));
     if (!accept(Tok::Semi))
       break;
@@ -1704,7 +1723,7 @@ Pattern *Parser::list_pattern()
   Scope scope(*this);
   Opening open = opening();
   std::vector<Pattern *> elements;
-  while (!at(Tok::RBracket)) {
+  while (starts_pattern_atom(kind()) || at(Tok::Minus)) {
     elements.push_back(pattern());
     deepen();
     if (!accept(Tok::Semi))

@@ -14,15 +14,19 @@ namespace {
 using Row = std::vector<Pattern *>;
 using Matrix = std::vector<Row>;
 
-// What is left of max_pattern_check_work for the match being checked.
+// What is left of max_pattern_check_work (cells of the matrices examined)
+// for the match being checked.
 size_t work_left = 0;
 struct TooComplex {};
 
-void step(size_t rows)
+// Counts the cells of a matrix of `rows` rows and `width` columns examined,
+// and what a call costs besides (as many cells again as a small matrix).
+void step(size_t rows, size_t width)
 {
-  if (rows >= work_left)
+  size_t cells = (rows + 1) * (width + 1) + 64;
+  if (cells >= work_left)
     throw TooComplex{};
-  work_left -= rows + 1;
+  work_left -= cells;
 }
 
 Pattern *wildcard()
@@ -189,7 +193,7 @@ bool complete(const std::vector<Head> &heads)
 
 bool useful(const Matrix &m, const Row &q)
 {
-  step(m.size());
+  step(m.size(), q.size());
   if (q.empty())
     return m.empty();
   Pattern *p = strip(q[0]);
@@ -325,7 +329,7 @@ std::string missing_head(const std::vector<Head> &heads)
 // nothing when every value is matched.
 std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
 {
-  step(m.size());
+  step(m.size(), n);
   if (n == 0) {
     if (m.empty())
       return std::vector<std::string>{};

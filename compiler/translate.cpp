@@ -28,11 +28,6 @@ const std::unordered_map<std::string, Builtin> &builtins()
   return table;
 }
 
-// A block built by one MAKE_BLOCK has at most this many fields (its pops
-// are not covered by a stack check); a larger tuple, record or vector is
-// made empty and filled.
-constexpr size_t max_block_fields = 200;
-
 // The type constructor at the head of a type, through abbreviations
 // without parameters; null for a variable or a function type.
 TypeDecl *head_decl(Type *t)
@@ -335,8 +330,18 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     p.kind = LPrim::Kind::CCall;
     p.name = prim;
   };
-  // A polymorphic comparison: an instruction where the type allows.
+  // A polymorphic comparison: an instruction where the type allows. A value
+  // is structurally equal to an integer or an atom exactly when it is that
+  // word (atoms are unique).
+  auto immediate = [](const Lam *t) {
+    return t->kind == Lam::Kind::Const &&
+           (t->constant->kind == SConst::Kind::Int || t->constant->kind == SConst::Kind::Atom);
+  };
   auto compare = [&](int int_op, int string_op, const char *prim) {
+    if ((int_op == EQ || int_op == NE) && (immediate(args[0]) || immediate(args[1]))) {
+      instr(int_op);
+      return;
+    }
     switch (compare_kind(first_arg)) {
     case CompareKind::Int: instr(int_op); break;
     case CompareKind::String: instr(string_op); break;
@@ -714,10 +719,10 @@ Lam *Translator::let_rec(const std::vector<Binding> &bindings, const std::functi
 
 Lam *Translator::record(Expr *e)
 {
-  const LabelDesc *first = e->label_descs[0];
-  size_t n = first->decl ? first->decl->labels.size() : e->label_descs.size();
+  const TypeDecl *decl = e->label_descs[0]->decl;
+  size_t n = decl->labels.size();
   bool immutable = true;
-  for (const LabelDesc *l : first->decl->labels) immutable &= !l->mutable_;
+  for (const LabelDesc *l : decl->labels) immutable &= !l->mutable_;
   std::vector<Lam *> fields(n, nullptr);
   std::vector<std::pair<LVar *, Lam *>> lets;
   size_t written_from = 0;

@@ -14,9 +14,8 @@
 
 uint64_t checked_step_budget;
 
-/* The last instructions fetched, oldest overwritten first. */
-static const unsigned char *trace[Checked_trace];
-static unsigned trace_next;
+const unsigned char *checked_trace[Checked_trace];
+unsigned checked_trace_next;
 
 int checked_byte_span(value v, uint32_t *length)
 {
@@ -72,7 +71,7 @@ static void describe_value(char *out, size_t room, value v)
   n = snprintf(message, sizeof message, "Fatal error: checked mode: %s: %s%s.\n", where, what, detail);
   n += snprintf(message + n, sizeof message - (size_t)n, "The last instructions executed, oldest first:\n");
   for (unsigned i = 0; i < Checked_trace && n < (int)sizeof message - 200; i++) {
-    const unsigned char *p = trace[(trace_next + i) % Checked_trace];
+    const unsigned char *p = checked_trace[(checked_trace_next + i) % Checked_trace];
     if (p == nullptr) continue;
     n += snprintf(message + n, sizeof message - (size_t)n, "  ");
     n += describe_place(message + n, sizeof message - (size_t)n, p);
@@ -95,23 +94,17 @@ void checked_stack_fault(const struct checked_place *place, const char *what, ui
   fault(place, what, detail);
 }
 
-void checked_fetch(struct checked_place *place, const unsigned char *pc)
+void checked_fetch_fault(const struct checked_place *place, const unsigned char *pc)
 {
-  const unsigned char *end = place->code.start + place->code.size;
-  place->instruction = pc;
-  if (pc < place->code.start || pc >= end)
+  if ((size_t)(pc - place->code.start) >= place->code.size)
     fault(place, "execution leaves the code it runs in", "");
-  unsigned op = *pc;
-  if (op >= Opcode_count) checked_fault(place, "the byte there is no opcode", Val_int(op));
-  enum operand_kind kind = opcode_operands(op);
-  if (kind == Opnd_TABLE && pc + 1 >= end)
-    fault(place, "the instruction is cut short by the end of its code", "");
-  if (pc + 1 + operand_bytes(kind, kind == Opnd_TABLE ? pc[1] : 0) > end)
-    fault(place, "the instruction is cut short by the end of its code", "");
-  if (checked_step_budget != 0 && --checked_step_budget == 0)
-    fatal_error("Fatal error: checked mode: the step budget is exhausted.\n");
-  trace[trace_next] = pc;
-  trace_next = (trace_next + 1) % Checked_trace;
+  if (*pc >= Opcode_count) checked_fault(place, "the byte there is no opcode", Val_int(*pc));
+  fault(place, "the instruction is cut short by the end of its code", "");
+}
+
+void checked_budget_exhausted(void)
+{
+  fatal_error("Fatal error: checked mode: the step budget is exhausted.\n");
 }
 
 void checked_enter(struct checked_place *place, const unsigned char *target, const char *what)

@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 #include "code_area.h"
+#include "opcodes.h"
 #include "vesk/values.h"
 
 /* The code the running instruction lies in, and the instruction itself. */
@@ -71,9 +72,29 @@ int checked_byte_span(value v, uint32_t *length);
 [[noreturn]] void checked_stack_fault(const struct checked_place *place, const char *what,
                                       uint32_t words);
 
+/* The ring of the last instructions fetched, the next to overwrite at
+ * checked_trace_next % Checked_trace. */
+extern const unsigned char *checked_trace[Checked_trace];
+extern unsigned checked_trace_next;
+
+[[noreturn]] void checked_fetch_fault(const struct checked_place *place, const unsigned char *pc);
+[[noreturn]] void checked_budget_exhausted(void);
+
 /* Before an instruction runs: it lies wholly inside its code, its opcode is
  * an instruction's, the step budget allows it; it joins the trace. */
-void checked_fetch(struct checked_place *place, const unsigned char *pc);
+static inline void checked_fetch(struct checked_place *place, const unsigned char *pc)
+{
+  place->instruction = pc;
+  size_t offset = (size_t)(pc - place->code.start), size = place->code.size;
+  if (__builtin_expect(offset >= size || *pc >= Opcode_count, 0)) checked_fetch_fault(place, pc);
+  enum operand_kind kind = opcode_operands(*pc);
+  size_t length = kind != Opnd_TABLE ? 1 + operand_bytes(kind)
+                  : offset + 1 < size ? 2 + 2 * (size_t)pc[1] : 2;
+  if (__builtin_expect(offset + length > size, 0)) checked_fetch_fault(place, pc);
+  if (__builtin_expect(checked_step_budget != 0, 0) && --checked_step_budget == 0)
+    checked_budget_exhausted();
+  checked_trace[checked_trace_next++ % Checked_trace] = pc;
+}
 
 /* Before control goes to a code address (a closure's body, a return
  * address, a handler, a signal handler): it lies in loaded code, whose

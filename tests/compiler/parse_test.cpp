@@ -347,6 +347,10 @@ TEST(Parser, SyntaxErrorsSayWhereAndWhatWasExpected)
                    "`e.(i)` or a string character `e.[i]`\n  f x <- 3\n      ^^\n"},
       {"[1; 2", "t.ml:1:6: error: expected `]` to close the `[` at line 1, column 1, found the "
                 "end of the input\n  [1; 2\n       ^\n"},
+      {"[1; 2; )", "t.ml:1:8: error: expected `]` to close the `[` at line 1, column 1, found "
+                   "`)`\n  [1; 2; )\n         ^\n"},
+      {"function [a; ) -> 1", "t.ml:1:14: error: expected `]` to close the `[` at line 1, "
+                              "column 10, found `)`\n  function [a; ) -> 1\n               ^\n"},
       {"while a do b", "t.ml:1:13: error: expected `done` to close the `do` at line 1, column "
                        "9, found the end of the input\n  while a do b\n              ^\n"},
       {"let f x y z w = in", "t.ml:1:17: error: expected an expression, found `in`\n"

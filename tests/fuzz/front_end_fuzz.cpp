@@ -7,15 +7,34 @@
 // and typed in an environment without a library (an #open of a module finds
 // none and is an error like any other). Diagnostics go to standard error,
 // which the runs keep closed.
+//
+// The work runs on a thread of its own with a large stack. The sanitizers
+// and the coverage counters make frames several times larger than in the
+// compiler's own builds, so the passes after the parser would overflow the
+// usual 8 MB at depths that a release build takes in its stride; the large
+// stack gives them the room that the nesting limit is measured against.
+// Recursion without bound still overflows it. The thread is made once and
+// handed one input at a time (a thread per input would clear the
+// sanitizer's shadow of its whole stack every time).
+#include <pthread.h>
+
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "interface.h"
 #include "parser.h"
 #include "typing.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+constexpr size_t stack_size = size_t(256) << 20; // reserved, committed as used
+
+void compile_input(const uint8_t *data, size_t size)
 {
   vesk::SourceFile file("fuzz.ml", std::string(reinterpret_cast<const char *>(data), size));
   for (bool interface : {false, true}) {
@@ -37,5 +56,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const vesk::TypeTooLarge &) {
     }
   }
+}
+
+// The input being compiled, handed from the fuzzer's thread to the worker.
+// It is never destroyed: the worker still waits on it when the process
+// exits, and destroying a condition variable that a thread waits on blocks.
+struct Handover {
+  std::mutex mutex;
+  std::condition_variable changed;
+  const uint8_t *data = nullptr;
+  size_t size = 0;
+  bool pending = false; // set by the fuzzer, cleared by the worker when done
+};
+Handover &handover = *new Handover;
+
+void *worker(void *)
+{
+  std::unique_lock<std::mutex> lock(handover.mutex);
+  for (;;) {
+    handover.changed.wait(lock, [] { return handover.pending; });
+    compile_input(handover.data, handover.size);
+    handover.pending = false;
+    handover.changed.notify_all();
+  }
+}
+
+void start_worker()
+{
+  pthread_attr_t attributes;
+  pthread_t thread;
+  if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, stack_size) != 0 ||
+      pthread_create(&thread, &attributes, worker, nullptr) != 0) {
+    std::fputs("front_end_fuzz: cannot start the compiling thread\n", stderr);
+    std::abort();
+  }
+  pthread_attr_destroy(&attributes);
+  pthread_detach(thread);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  static std::once_flag started;
+  std::call_once(started, start_worker);
+  std::unique_lock<std::mutex> lock(handover.mutex);
+  handover.data = data;
+  handover.size = size;
+  handover.pending = true;
+  handover.changed.notify_all();
+  handover.changed.wait(lock, [] { return !handover.pending; });
   return 0;
 }

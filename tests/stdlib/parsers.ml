@@ -1,8 +1,8 @@
 (* Generated parsers driven by the library's yyparse: precedences, stacks
    that must grow, two entry points, a token of two arguments, the end of
-   the input as token 0, and recovery through the error token. A sentence is
-   a line of token names; an INT carries its token's number in the sentence,
-   from 1. *)
+   the input as token 0, recovery through the error token, and the input
+   positions of symbols. A sentence is a line of token names; an INT carries
+   its token's number in the sentence, from 1. *)
 #open "lexing";;
 
 let count = ref 0;;
@@ -112,3 +112,18 @@ lines "INT PLUS PLUS INT SEMI INT SEMI";;
 lines "INT SEMI PLUS SEMI INT SEMI";;
 lines "";;
 lines "INT PLUS";;
+
+(* The positions grammar reads characters: digits, + and blanks. *)
+let rec positions_token lexbuf =
+  start_lexeme lexbuf;
+  match next_char lexbuf with
+    ` ` -> positions_token lexbuf
+  | `+` -> positions_parser__PLUS
+  | `\000` -> positions_parser__EOF
+  | c ->
+      let rec digits n =
+        let d = next_char lexbuf in
+        if d >= `0` && d <= `9` then digits (10 * n + int_of_char d - 48)
+        else begin backtrack lexbuf; n end in
+      positions_parser__INT (digits (int_of_char c - 48));;
+print_endline (positions_parser__main positions_token (create_lexer_string "  12 + 3+45"));;
