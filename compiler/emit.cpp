@@ -22,10 +22,6 @@ constexpr int32_t island_reach = 30000;
 // A local is named by a byte.
 constexpr size_t max_locals = 256;
 
-// At most this many fields are built by one MAKE_BLOCK: its pops are not
-// covered by a stack check, and the machine guarantees 256 free words only.
-constexpr size_t max_block_pushes = 200;
-
 // Code may push this many words on the two stacks together between two
 // stack checks (the machine checks at function entry and guarantees 256
 // free words on each stack). Deeper nesting (a long chain of a
@@ -42,10 +38,6 @@ struct Insn {
   int table = -1;   // JUMP_TABLE: index into Emitter::tables_
   int reloc = -1;   // index into Emitter::relocs_
   int position = -1; // index into Emitter::positions_
-};
-
-struct PendingReloc {
-  Relocation reloc; // offset: relative to the start of the operands
 };
 
 struct PendingFunction {
@@ -90,7 +82,7 @@ private:
   std::vector<Insn> code_;
   std::vector<int> label_at_; // instruction index of each label
   std::vector<std::vector<int>> tables_;
-  std::vector<PendingReloc> relocs_;
+  std::vector<Relocation> relocs_; // offsets relative to the instruction's operands
   std::vector<Location> positions_;
   bool dead_ = false;           // the current point is unreachable
   int last_label_insn_ = -1;    // the instruction index where the last label was defined
@@ -147,12 +139,12 @@ private:
              uint32_t index, uint32_t sub_offset = 0)
   {
     if (!live(insn)) return;
-    PendingReloc r;
-    r.reloc.kind = kind;
-    r.reloc.module = module;
-    r.reloc.name = name;
-    r.reloc.index = index;
-    r.reloc.offset = sub_offset;
+    Relocation r;
+    r.kind = kind;
+    r.module = module;
+    r.name = name;
+    r.index = index;
+    r.offset = sub_offset;
     insn.reloc = (int)relocs_.size();
     relocs_.push_back(std::move(r));
   }
@@ -519,7 +511,7 @@ void Emitter::prim(const Lam *t, bool tail)
 {
   const LPrim &p = t->prim;
   size_t n = t->args.size();
-  if (p.kind == LPrim::Kind::MakeBlock && n > max_block_pushes)
+  if (p.kind == LPrim::Kind::MakeBlock && n > max_block_fields)
     throw std::logic_error("emit: a block of more fields than one MAKE_BLOCK may pop");
   int unchecked = unchecked_;
   if (n > 0) push_args(t->args, 0);
@@ -826,23 +818,26 @@ void Emitter::for_loop(const Lam *t, bool tail)
   bind(&bound);
   emit(POP);
   bind(t->var);
-  int top = new_label(), end = new_label();
+  // The step comes before the body, so that the test after the body is
+  // the loop's only jump.
+  int step = new_label(), body = new_label(), end = new_label();
   emit(GET_LOCAL_1);
   emit(PUSH);
   emit(GET_LOCAL_0);
   jump(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
-  define(top);
-  expr(t->args[2], false);
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(JUMP_IF_EQ, end);
+  jump(JUMP, body);
+  define(step);
   emit(GET_LOCAL_0);
   emit(t->downto ? DEC_INT : INC_INT);
   emit(UNBIND_LOCAL);
   emit(BIND_LOCAL);
   emit(POLL);
-  jump(JUMP, top);
+  define(body);
+  expr(t->args[2], false);
+  emit(GET_LOCAL_1);
+  emit(PUSH);
+  emit(GET_LOCAL_0);
+  jump(JUMP_IF_NE, step);
   define(end);
   locals_.resize(locals_.size() - 2);
   unbind(2);
@@ -866,6 +861,10 @@ void Emitter::function_body(const PendingFunction &f)
   locals_ = f.env;
   entry_locals_ = locals_.size();
   define(f.label);
+  // The functions this one makes (a stack check's among them) follow it.
+  std::vector<PendingFunction> inner;
+  std::vector<PendingFunction> *outer = queue_;
+  queue_ = &inner;
   const std::vector<LVar *> &params = f.fn->params;
   locals_.push_back(params[0]);
   unchecked_ = 0; // the entry checked the stacks
@@ -875,9 +874,6 @@ void Emitter::function_body(const PendingFunction &f)
     unchecked_++;
     locals_.push_back(params[i]);
   }
-  std::vector<PendingFunction> inner;
-  std::vector<PendingFunction> *outer = queue_;
-  queue_ = &inner;
   expr(f.fn->args[0], true);
   flush_functions(inner);
   queue_ = outer;
@@ -888,7 +884,7 @@ void Emitter::function_body(const PendingFunction &f)
 
 void Emitter::flush_functions(std::vector<PendingFunction> &queue)
 {
-  for (size_t i = 0; i < queue.size(); i++) function_body(queue[i]);
+  for (PendingFunction &f : queue) function_body(f);
   queue.clear();
 }
 
@@ -1093,7 +1089,7 @@ void Emitter::encode(const std::vector<uint32_t> &addr)
     }
     }
     if (insn.reloc >= 0) {
-      Relocation r = relocs_[(size_t)insn.reloc].reloc;
+      Relocation r = relocs_[(size_t)insn.reloc];
       r.offset += operands;
       out_.relocations.push_back(std::move(r));
     }

@@ -29,6 +29,11 @@
 
 namespace vesk {
 
+// A MakeBlock has at most this many fields: MAKE_BLOCK pops all but one
+// without a stack check, and the machine guarantees 256 free words only.
+// Translation makes a larger tuple, record or vector empty and fills it.
+constexpr size_t max_block_fields = 200;
+
 struct LVar : Node {
   std::string name; // for listings only
   int id = 0;       // unique within a unit, for listings

@@ -28,11 +28,6 @@ const std::unordered_map<std::string, Builtin> &builtins()
   return table;
 }
 
-// A block built by one MAKE_BLOCK has at most this many fields (its pops
-// are not covered by a stack check); a larger tuple, record or vector is
-// made empty and filled.
-constexpr size_t max_block_fields = 200;
-
 // The type constructor at the head of a type, through abbreviations
 // without parameters; null for a variable or a function type.
 TypeDecl *head_decl(Type *t)
@@ -300,7 +295,10 @@ Lam *Translator::ident(Expr *e)
     if (e->local->global) return get_global(e->local->global, e->loc);
     auto found = env_.find(e->local);
     if (found == env_.end()) throw std::logic_error("translate: unbound local " + e->local->name);
-    return found->second;
+    if (found->second->kind != Lam::Kind::Var) return found->second; // an access path
+    Lam *use = b_.var(found->second->var); // located, for a message about it
+    use->loc = e->loc;
+    return use;
   }
   const ValueDesc *desc = e->value;
   if (desc->kind == ValueDesc::Kind::Primitive) return prim_closure(desc, e->type, e->loc);
@@ -335,8 +333,18 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     p.kind = LPrim::Kind::CCall;
     p.name = prim;
   };
-  // A polymorphic comparison: an instruction where the type allows.
+  // A polymorphic comparison: an instruction where the type allows. A value
+  // is structurally equal to an integer or an atom exactly when it is that
+  // word (atoms are unique).
+  auto immediate = [](const Lam *t) {
+    return t->kind == Lam::Kind::Const &&
+           (t->constant->kind == SConst::Kind::Int || t->constant->kind == SConst::Kind::Atom);
+  };
   auto compare = [&](int int_op, int string_op, const char *prim) {
+    if ((int_op == EQ || int_op == NE) && (immediate(args[0]) || immediate(args[1]))) {
+      instr(int_op);
+      return;
+    }
     switch (compare_kind(first_arg)) {
     case CompareKind::Int: instr(int_op); break;
     case CompareKind::String: instr(string_op); break;

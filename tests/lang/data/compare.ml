@@ -18,3 +18,7 @@ let id x = x;;
 line [id == id; "s" == "s"];;
 print_endline (try if (fun x -> x) = (fun x -> x + 0) then "equal" else "different"
                with Invalid_argument s -> s);;
+(* against a constant constructor or an integer: the same answers *)
+let empty l = l = [];;
+type t2 = K | L of int;;
+line [empty []; empty [1]; L 0 <> K; K = K; [0] <> []];;
