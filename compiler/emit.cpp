@@ -861,6 +861,10 @@ void Emitter::function_body(const PendingFunction &f)
   locals_ = f.env;
   entry_locals_ = locals_.size();
   define(f.label);
+  // The functions this one makes (a stack check's among them) follow it.
+  std::vector<PendingFunction> inner;
+  std::vector<PendingFunction> *outer = queue_;
+  queue_ = &inner;
   const std::vector<LVar *> &params = f.fn->params;
   locals_.push_back(params[0]);
   unchecked_ = 0; // the entry checked the stacks
@@ -870,9 +874,6 @@ void Emitter::function_body(const PendingFunction &f)
     unchecked_++;
     locals_.push_back(params[i]);
   }
-  std::vector<PendingFunction> inner;
-  std::vector<PendingFunction> *outer = queue_;
-  queue_ = &inner;
   expr(f.fn->args[0], true);
   flush_functions(inner);
   queue_ = outer;
@@ -883,7 +884,7 @@ void Emitter::function_body(const PendingFunction &f)
 
 void Emitter::flush_functions(std::vector<PendingFunction> &queue)
 {
-  for (size_t i = 0; i < queue.size(); i++) function_body(queue[i]);
+  for (PendingFunction &f : queue) function_body(f);
   queue.clear();
 }
 
