@@ -818,23 +818,26 @@ void Emitter::for_loop(const Lam *t, bool tail)
   bind(&bound);
   emit(POP);
   bind(t->var);
-  int top = new_label(), end = new_label();
+  // The step comes before the body, so that the test after the body is
+  // the loop's only jump.
+  int step = new_label(), body = new_label(), end = new_label();
   emit(GET_LOCAL_1);
   emit(PUSH);
   emit(GET_LOCAL_0);
   jump(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
-  define(top);
-  expr(t->args[2], false);
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(JUMP_IF_EQ, end);
+  jump(JUMP, body);
+  define(step);
   emit(GET_LOCAL_0);
   emit(t->downto ? DEC_INT : INC_INT);
   emit(UNBIND_LOCAL);
   emit(BIND_LOCAL);
   emit(POLL);
-  jump(JUMP, top);
+  define(body);
+  expr(t->args[2], false);
+  emit(GET_LOCAL_1);
+  emit(PUSH);
+  emit(GET_LOCAL_0);
+  jump(JUMP_IF_NE, step);
   define(end);
   locals_.resize(locals_.size() - 2);
   unbind(2);
@@ -858,6 +861,10 @@ void Emitter::function_body(const PendingFunction &f)
   locals_ = f.env;
   entry_locals_ = locals_.size();
   define(f.label);
+  // The functions this one makes (a stack check's among them) follow it.
+  std::vector<PendingFunction> inner;
+  std::vector<PendingFunction> *outer = queue_;
+  queue_ = &inner;
   const std::vector<LVar *> &params = f.fn->params;
   locals_.push_back(params[0]);
   unchecked_ = 0; // the entry checked the stacks
@@ -867,9 +874,6 @@ void Emitter::function_body(const PendingFunction &f)
     unchecked_++;
     locals_.push_back(params[i]);
   }
-  std::vector<PendingFunction> inner;
-  std::vector<PendingFunction> *outer = queue_;
-  queue_ = &inner;
   expr(f.fn->args[0], true);
   flush_functions(inner);
   queue_ = outer;
@@ -880,7 +884,7 @@ void Emitter::function_body(const PendingFunction &f)
 
 void Emitter::flush_functions(std::vector<PendingFunction> &queue)
 {
-  for (size_t i = 0; i < queue.size(); i++) function_body(queue[i]);
+  for (PendingFunction &f : queue) function_body(f);
   queue.clear();
 }
 

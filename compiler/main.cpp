@@ -253,7 +253,7 @@ int main(int argc, char **argv)
       else if (ends_with(file, ".ml"))
         compile_implementation(options, file);
       else
-        file_error(file, "is neither an implementation (.ml) nor an interface (.mli)");
+        file_error(file, "this file is neither an implementation (.ml) nor an interface (.mli)");
     } catch (TypeTooLarge &) {
       std::fprintf(stderr, "%s: error: a type of this file is too large for the compiler\n",
                    file.c_str());

@@ -295,7 +295,10 @@ Lam *Translator::ident(Expr *e)
     if (e->local->global) return get_global(e->local->global, e->loc);
     auto found = env_.find(e->local);
     if (found == env_.end()) throw std::logic_error("translate: unbound local " + e->local->name);
-    return found->second;
+    if (found->second->kind != Lam::Kind::Var) return found->second; // an access path
+    Lam *use = b_.var(found->second->var); // located, for a message about it
+    use->loc = e->loc;
+    return use;
   }
   const ValueDesc *desc = e->value;
   if (desc->kind == ValueDesc::Kind::Primitive) return prim_closure(desc, e->type, e->loc);

@@ -175,8 +175,8 @@ Type *substitute(Arena &arena, Type *t, const std::vector<Type *> &from,
 // Variables are named 'a, 'b, ... in order of appearance, across every type
 // printed by one printer (so that two types of one message agree). With
 // `keep_names` a variable written by the programmer keeps its name (the
-// parameters of a type definition); with `mark_weak`, non-generic
-// variables print as '_a. `is_visible` says
+// parameters of a type definition, a constraint's 'expr in a message);
+// with `mark_weak`, non-generic variables print as '_a. `is_visible` says
 // whether the unqualified name of a type denotes that type where the
 // message is read; when it does not, the name is printed qualified.
 class TypePrinter {

@@ -28,12 +28,19 @@ public:
   {
   }
 
+  // Types one phrase and adds its definitions to the environment; then
+  // checks its matches (on the phrase's final types). An error throws.
   void phrase(Phrase &p, bool interface);
+  // With -W, warns of every local variable never used.
   void finish_unused_warnings();
 
 private:
   void phrase_body(Phrase &p, bool interface);
   // ---- expressions ----
+  // Types `e` and records its type; with `expected`, also makes it that
+  // type, or reports the mismatch at `e`. The expected type is handed down
+  // to where a result comes from (branches, bodies, a literal that may be
+  // a format), so that a mismatch is reported at the innermost place.
   Type *expr(Expr *e, Type *expected = nullptr);
   Type *infer(Expr *e, Type *expected);
   Type *ident(Expr *e);
@@ -43,6 +50,10 @@ private:
   Type *function(Expr *e, Type *expected);
   Type *cases(std::vector<Case> &cs, Type *argument, Type *result);
   Type *format(Expr *e, TypeDecl *format_decl);
+  // Types the bindings of one `let` a level deeper and generalises the
+  // types of those bound to values (the others are lowered: weak). `bound`
+  // receives the variables, in order; a top-level binding's variables get
+  // their globals and enter the module's signature.
   void bindings(std::vector<Binding> &bs, bool rec, bool top, std::vector<Variable *> &bound);
   void expect(Expr *e, Type *found, Type *expected);
   LabelDesc *label(const Name &name);
@@ -133,7 +144,7 @@ void Typer::expect(Expr *e, Type *found, Type *expected)
   try {
     unify(arena_, found, expected);
   } catch (Clash &clash) {
-    TypePrinter p = env_.printer();
+    TypePrinter p = env_.printer(false, true);
     std::string f = p.print(found), x = p.print(expected);
     std::string message = "this expression has type " + f + ", but an expression of type " + x +
                           " was expected";
@@ -148,7 +159,7 @@ void Typer::expect_pattern(Pattern *p, Type *found, Type *expected)
   try {
     unify(arena_, found, expected);
   } catch (Clash &clash) {
-    TypePrinter pr = env_.printer();
+    TypePrinter pr = env_.printer(false, true);
     std::string f = pr.print(found), x = pr.print(expected);
     error(p->loc, "this pattern matches values of type " + f + ", but a pattern of type " + x +
                       " was expected" +
@@ -358,7 +369,7 @@ Type *Typer::apply(Expr *e)
       x = arrow;
     }
     if (x->kind != Type::Kind::Arrow) {
-      TypePrinter p = env_.printer();
+      TypePrinter p = env_.printer(false, true);
       if (i == 1)
         error(f->loc, "this expression has type " + p.print(ft) +
                           "; it is not a function and cannot be applied");
@@ -578,8 +589,17 @@ void Typer::constructor_pattern(Pattern *p, ConstructorDesc *c, Type *expected,
     Pattern *a = args[0];
     if (a->kind == Pattern::Kind::Tuple && (int)a->sub.size() == c->arity)
       args = a->sub;
-    else if (a->kind == Pattern::Kind::Any)
-      args.assign(c->arity, a); // C _ stands for C (_, ..., _)
+    else if (a->kind == Pattern::Kind::Any) {
+      // C _ stands for C (_, ..., _): one wildcard per argument, each with
+      // its own type.
+      args.clear();
+      for (int i = 0; i < c->arity; i++) {
+        Pattern *any = arena_.make<Pattern>();
+        any->kind = Pattern::Kind::Any;
+        any->loc = a->loc;
+        args.push_back(any);
+      }
+    }
   }
   if ((int)args.size() != c->arity)
     error(p->loc, "the constructor " + c->name + " takes " + arity_text(c->arity));

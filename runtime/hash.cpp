@@ -105,6 +105,12 @@ static void hash_aux(value v)
  * bits. */
 value hash_univ_param(value count, value limit, value v)
 {
+  /* An integer, the most frequent key, mixed into the empty accumulator
+   * when the budgets let one value in: the walk's result without the walk. */
+  if (Is_int(v)) {
+    bool mixed = Int_val(count) >= 0 && Int_val(limit) >= 1;
+    return Val_int(mixed ? (uint32_t)Int_val(v) & 0x3FFFFFFFu : 0);
+  }
   hash_univ_count = Int_val(count);
   hash_univ_limit = Int_val(limit);
   hash_accu = 0;

@@ -23,6 +23,7 @@ scratch library directory that every case gets as -stdlib. A cases file is a seq
     --- stderr exactly   standard error, whole
     --- stdout exactly   standard output, whole
     --- no stderr        nothing on standard error
+    --- absent           files that must not exist after the run, one a line
 
 A line "--- a.ml" starts a file; a line of "\\---" in a file stands for
 "---". Expected texts come from reading the language definition.
@@ -45,7 +46,7 @@ def parse_cases(path):
         if line.startswith("=== "):
             case = {"name": line[4:], "files": [], "run": None, "status": 0,
                     "stderr": [], "stderr_exact": None, "stdout_exact": None,
-                    "no_stderr": False, "source": path}
+                    "no_stderr": False, "absent": None, "source": path}
             cases.append(case)
             section = None
             continue
@@ -61,10 +62,10 @@ def parse_cases(path):
                 section = None
             else:
                 section = [head, []]
-                if head not in ("run", "stderr", "stderr exactly", "stdout exactly"):
+                if head not in ("run", "stderr", "stderr exactly", "stdout exactly", "absent"):
                     case["files"].append(section)
                 else:
-                    case[{"run": "run", "stderr": "stderr_lines",
+                    case[{"run": "run", "stderr": "stderr_lines", "absent": "absent",
                           "stderr exactly": "stderr_exact",
                           "stdout exactly": "stdout_exact"}[head]] = section
             continue
@@ -73,11 +74,14 @@ def parse_cases(path):
     for case in cases:
         for key in ("stderr_exact", "stdout_exact"):
             if case[key] is not None:
-                case[key] = "\n".join(trim(case[key][1])) + "\n"
+                lines = trim(case[key][1])
+                case[key] = "\n".join(lines) + "\n" if lines else ""
         if "stderr_lines" in case:
             case["stderr"] = [l for l in case.pop("stderr_lines")[1] if l.strip()]
         if case["run"] is not None:
             case["run"] = [l for l in case["run"][1] if l.strip()]
+        case["absent"] = [l.strip() for l in case["absent"][1] if l.strip()] \
+            if case["absent"] is not None else []
     return cases
 
 
@@ -161,6 +165,9 @@ def run_case(case, veskcomp, veskyacc, libdir):
                 problems.append("stderr lacks (in order): " + want)
             else:
                 at = found + len(want)
+        for name in case["absent"]:
+            if os.path.exists(os.path.join(work, name)):
+                problems.append(name + " exists")
         if case["no_stderr"] and err:
             problems.append("stderr not empty")
         if case["stderr_exact"] is not None and err != case["stderr_exact"]:

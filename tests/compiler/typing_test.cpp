@@ -169,6 +169,17 @@ TEST(Typing, NumbersConstructorsInDeclarationOrder)
   }
 }
 
+TEST(Typing, AWildcardForSeveralArgumentsBecomesOnePerArgument)
+{
+  Typed t("type u = P of int * string | Q;;\nlet f = function P _ -> 1 | Q -> 0;;");
+  Pattern *p = t.unit->phrases[1]->bindings[0].expr->cases[0].pattern;
+  ASSERT_EQ(p->kind, Pattern::Kind::Construct);
+  ASSERT_EQ(p->sub.size(), 2u);
+  EXPECT_NE(p->sub[0], p->sub[1]);
+  EXPECT_EQ(repr(p->sub[0]->type)->decl, predefined().int_);
+  EXPECT_EQ(repr(p->sub[1]->type)->decl, predefined().string_);
+}
+
 TEST(Typing, ALaterDefinitionIsANewGlobal)
 {
   Typed t("let x = 1;;\nlet y = x;;\nlet x = \"s\";;\nlet z = x;;");

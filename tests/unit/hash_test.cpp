@@ -68,6 +68,9 @@ TEST(Hash, MixingAndOrder)
        0, 10, [] { return major_block(3, {Val_int(7)}); }, 3},
       {"count 1", 1, 10, [] { return major_block(3, {Val_int(7)}); }, by_word(3, 7)},
       {"limit 0", 10, 0, [] { return Val_int(5); }, 0},
+      {"count 0 on an integer", 0, 10, [] { return Val_int(5); }, 5},
+      {"count below 0 on an integer", -1, 10, [] { return Val_int(5); }, 0},
+      {"limit 1 on an integer", 10, 1, [] { return Val_int(5); }, 5},
       {"limit 0 on a block", 10, 0, [] { return major_block(3, {Val_int(7)}); }, 0},
       {"limit 1: one node", 10, 1, [] { return major_block(3, {Val_int(7)}); }, 3},
   };
