@@ -29,10 +29,11 @@ constexpr const char *Session_module = "top";
 // the toplevel reads; no source text can name it.
 constexpr const char *Expression_value = "%it";
 // The fields of the result (see phrase_mode.h).
-constexpr uint32_t Result_fields = 11;
+constexpr uint32_t Result_fields = 10;
 
 struct Chunk {
-  std::string name; // the input it comes from
+  bool failed = false; // its code raised: typed again for its effect on types only
+  std::string name;    // the input it comes from
   int line = 1, column = 1;
   std::string text;
 };
@@ -77,8 +78,9 @@ bool read_session(const std::string &file, Session &s)
     else if (key == "tag") s.tags.push_back(number(value));
     else if (key == "next_global") s.next_global = number(value);
     else if (key == "next_tag") s.next_tag = number(value);
-    else if (key == "chunk") {
+    else if (key == "chunk" || key == "failed") {
       Chunk c;
+      c.failed = key == "failed";
       unsigned long length = 0;
       int name_at = 0;
       if (std::sscanf(value.c_str(), "%d %d %lu %n", &c.line, &c.column, &length, &name_at) < 3 ||
@@ -119,7 +121,8 @@ void pattern_globals(Pattern *p, std::vector<ValueDesc *> &out)
     pattern_globals(sub, out);
 }
 
-// An expression phrase `e` becomes `let %it = e`.
+// An expression phrase `e` becomes `let %it = e`, so that its value has a
+// slot.
 void bind_expression(Arena &arena, Phrase *p)
 {
   Pattern *var = arena.make<Pattern>();
@@ -129,6 +132,30 @@ void bind_expression(Arena &arena, Phrase *p)
   p->bindings.push_back(Binding{var, p->expr});
   p->expr = nullptr;
   p->kind = Phrase::Kind::Let;
+}
+
+// The phrase of a failed chunk `let p = e` becomes `let p = e in ()`: its
+// names stay undefined (their slots were never set), but what it did to the
+// types of earlier names (a weak variable fixed by `r := [1]` before the
+// exception) still holds, as it does for the values.
+void disarm(Arena &arena, Phrase *p)
+{
+  if (p->kind != Phrase::Kind::Let)
+    return;
+  Expr *unit = arena.make<Expr>();
+  unit->kind = Expr::Kind::Ident;
+  unit->loc = p->loc;
+  unit->name.name = "()";
+  unit->name.loc = p->loc;
+  Expr *let = arena.make<Expr>();
+  let->kind = Expr::Kind::Let;
+  let->loc = p->loc;
+  let->rec = p->rec;
+  let->bindings = std::move(p->bindings);
+  let->args.push_back(unit);
+  p->bindings.clear();
+  p->expr = let;
+  p->kind = Phrase::Kind::Expr;
 }
 
 struct Answer {
@@ -177,8 +204,13 @@ void PhraseCompiler::parse(Arena &arena, Unit &unit)
     uint32_t offset = uint32_t(padding.size());
     if (i + 1 == s_.chunks.size())
       first_new_ = unit.phrases.size();
-    while (Phrase *p = parse_phrase(arena, *files_.back(), offset))
+    while (Phrase *p = parse_phrase(arena, *files_.back(), offset)) {
+      if (c.failed)
+        disarm(arena, p);
+      else if (p->kind == Phrase::Kind::Expr)
+        bind_expression(arena, p);
       unit.phrases.push_back(p);
+    }
   }
   unit.file = files_.back().get();
 }
@@ -288,14 +320,6 @@ bool PhraseCompiler::run(global_table &result)
   unit.module = Session_module;
   try {
     parse(arena, unit);
-    bool defines = false;
-    for (size_t i = first_new_; i < unit.phrases.size(); i++) {
-      Phrase *p = unit.phrases[i];
-      if (p->kind == Phrase::Kind::Expr)
-        bind_expression(arena, p);
-      else
-        defines = true;
-    }
     type_unit(env, unit, typing);
     Location where = first_new_ < unit.phrases.size() ? unit.phrases[first_new_]->loc
                                                       : Location{files_.back().get(), 0, 0};
@@ -388,7 +412,6 @@ bool PhraseCompiler::run(global_table &result)
         pool.add_integer(int32_t(next_tag_)),
         list(answers),
         shapes.table(),
-        pool.add_atom(defines ? 1 : 0),
         pool.add_integer(int32_t(info_.exception_names_slot)),
     };
     result.size = Result_fields;

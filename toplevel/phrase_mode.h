@@ -15,6 +15,9 @@
 //   chunk LINE COLUMN LENGTH NAME, then LENGTH bytes and a newline: one
 //                     phrase's text and where it starts in the input NAME;
 //                     the accepted phrases in order, then the new one
+//   failed ...        as chunk, for a phrase whose code raised: it is typed
+//                     again (what it did to earlier names' types holds) but
+//                     defines nothing
 //
 // The earlier phrases are typed and translated again (they typed before;
 // numbering is deterministic, so their named slots and exceptions come in
@@ -30,9 +33,8 @@
 //   5 (tag, name) list: the new exceptions   6 the next free tag
 //   7 answers: (kind, name, type, slot, shape) list, kind 0 a value,
 //     1 an expression's value, 2 a type, 3 an exception, 4 a primitive
-//   8 the shapes (value_shape.h)   9 bool: the phrase defines something
-//     that later phrases may use (the toplevel keeps it in the session)
-//   10 the slot of the program's exception-name table
+//   8 the shapes (value_shape.h)
+//   9 the slot of the program's exception-name table
 #ifndef VESK_TOPLEVEL_PHRASE_MODE_H
 #define VESK_TOPLEVEL_PHRASE_MODE_H
 

@@ -40,7 +40,6 @@ type result = {
   next_tag : int;
   answers : answer list;
   shapes : shape vect;
-  defines : bool;                    (* keep the phrase in the session *)
   names_slot : int };;               (* the exception-name table *)
 
 type 'a option = None | Some of 'a;;
@@ -118,8 +117,10 @@ let chunks = ref ([] : string list);;     (* newest first *)
 let next_global = ref 0;;
 let next_tag = ref 0;;
 
-let chunk_text name line column text =
-  "chunk " ^ string_of_int line ^ " " ^ string_of_int column ^ " " ^
+(* A phrase as the session holds it; `kind` is "chunk", or "failed" for a
+   phrase whose code raised. *)
+let chunk_text kind (name, line, column, text) =
+  kind ^ " " ^ string_of_int line ^ " " ^ string_of_int column ^ " " ^
   string_of_int (string_length text) ^ " " ^ name ^ "\n" ^ text ^ "\n";;
 
 let write_session chunk =
@@ -275,8 +276,8 @@ let load_code code =
 
 (* Compiles, loads and runs one phrase; false when it failed (a diagnostic,
    an exception, an interruption). *)
-let run_phrase chunk =
-  match compile chunk with
+let run_phrase phrase =
+  match compile (chunk_text "chunk" phrase) with
     None -> false
   | Some r ->
       realloc_global r.global_count;
@@ -288,17 +289,18 @@ let run_phrase chunk =
       let memory = load_code r.code in
       try
         start_interp memory 0;
-        if r.defines then begin
-          iter (fun s -> slots := s :: !slots) r.new_slots;
-          iter (fun (t, _) -> tags := t :: !tags) r.new_tags;
-          chunks := chunk :: !chunks
-        end;
+        iter (fun s -> slots := s :: !slots) r.new_slots;
+        iter (fun (t, _) -> tags := t :: !tags) r.new_tags;
+        chunks := chunk_text "chunk" phrase :: !chunks;
         iter (print_answer r.shapes) r.answers;
         true
-      with
-        Break -> print_string "Interrupted.\n"; false
-      | exn ->
-          print_string ("Uncaught exception: " ^ printexc__to_string exn ^ "\n"); false;;
+      with exn ->
+        (* Its names are left undefined; its effect on types stays. *)
+        chunks := chunk_text "failed" phrase :: !chunks;
+        (match exn with
+           Break -> print_string "Interrupted.\n"
+         | _ -> print_string ("Uncaught exception: " ^ printexc__to_string exn ^ "\n"));
+        false;;
 
 (* ---- reading phrases ---- *)
 
@@ -406,7 +408,7 @@ let rec run_source src prompt stop =
           Some ("quit", _) -> leave 0
         | Some ("use", file) -> use_file file
         | Some (name, _) -> print_string ("Unknown directive " ^ name ^ ".\n"); false
-        | None -> run_phrase (chunk_text src.file line column text) in
+        | None -> run_phrase (src.file, line, column, text) in
       if ok || not stop then run_source src prompt stop
 
 and use_file file =
