@@ -556,28 +556,14 @@ Location end_of(const SourceFile &file)
 
 void match_interface(Env &env, const Signature &intf, const SourceFile &implementation)
 {
-  for (const Signature::Item &item : intf.items) {
-    if (item.kind != Signature::Item::Kind::Types)
-      continue;
-    for (TypeDecl *abstract : item.types) {
-      if (abstract->kind != TypeDecl::Kind::Abstract)
-        continue;
-      auto it = env.own.types.find(abstract->name);
-      if (it == env.own.types.end() || it->second == abstract)
-        error(end_of(implementation),
-              "the type " + abstract->name + ", declared in " +
-                  declared_at(intf, item.kind, abstract->name) + ", is not defined here");
-      TypeDecl *impl = it->second;
-      if (impl->params.size() != abstract->params.size())
-        error(impl->loc, "the type " + impl->name + " has " + std::to_string(impl->params.size()) +
-                             " parameters here, but " +
-                             std::to_string(abstract->params.size()) + " in " +
-                             declared_at(intf, item.kind, abstract->name));
-      // From now on the interface's abstract type is the implementation's.
-      abstract->kind = TypeDecl::Kind::Abbrev;
-      abstract->abbrev = new_constr(env.arena, impl, abstract->params);
-    }
-  }
+  // Each abstract type became the implementation's definition when the
+  // implementation defined it (define_types); one still abstract was not.
+  for (TypeDecl *abstract : env.interface_abstract)
+    if (abstract->kind == TypeDecl::Kind::Abstract)
+      error(end_of(implementation),
+            "the type " + abstract->name + ", declared in " +
+                declared_at(intf, Signature::Item::Kind::Types, abstract->name) +
+                ", is not defined here");
   for (const Signature::Item &item : intf.items) {
     if (item.kind != Signature::Item::Kind::Value)
       continue;

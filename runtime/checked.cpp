@@ -126,7 +126,7 @@ static int is_channel(value v)
 
 void checked_primitive_result(uint32_t p, value result)
 {
-  if (p != Prim_open_descriptor || cprim[p] != (c_primitive)(void (*)(void))open_descriptor) return;
+  if (p != Prim_open_descriptor) return;
   if (is_channel(result)) return;
   if (channel_count == channel_capacity) {
     size_t capacity = channel_capacity == 0 ? 16 : 2 * channel_capacity;
@@ -149,7 +149,9 @@ void checked_primitive_result(uint32_t p, value result)
  * fields: the translation vector, ten 16-bit tables as strings and the
  * table size; the engine checks each index into a table), C a parser
  * context (its four stacks blocks of values, its counters integers), a an
- * atom. The natural numbers are checked by their layouts below; the
+ * atom, F a list of sys_open's modes (constant constructors of tags 0 to
+ * Open_modes - 1; at most Open_modes_listed cells, so that a cyclic list is
+ * refused). The natural numbers are checked by their layouts below; the
  * graphics read nothing. */
 #define CHECKED_PRIMITIVES(KINDS)                                                    \
   KINDS(extern_val, "cv") KINDS(extern_compact_val, "cv") KINDS(format_float, "sf")   \
@@ -167,7 +169,7 @@ void checked_primitive_result(uint32_t p, value result)
   KINDS(realloc_global, "i") KINDS(static_alloc, "i") KINDS(static_free, "S")          \
   KINDS(static_resize, "Si") KINDS(obj_block, "ii") KINDS(create_string, "i")          \
   KINDS(compare_strings, "ss") KINDS(blit_string, "sisii") KINDS(fill_string, "siii")  \
-  KINDS(is_printable, "i") KINDS(sys_exit, "i") KINDS(sys_open, "svi")                 \
+  KINDS(is_printable, "i") KINDS(sys_exit, "i") KINDS(sys_open, "sFi")                 \
   KINDS(sys_close, "i") KINDS(sys_remove, "s") KINDS(sys_rename, "ss")                 \
   KINDS(sys_chdir, "s") KINDS(sys_getenv, "s") KINDS(sys_system_command, "s")          \
   KINDS(sys_catch_break, "v") KINDS(get_next_char, "L") KINDS(gc_set, "G")               \
@@ -194,7 +196,7 @@ static const char *kinds_of(uint32_t p)
   switch (p) {
 #define Vesk_kinds_case(name, kinds) \
   case Prim_##name:          \
-    return cprim[p] == (c_primitive)(void (*)(void))name ? kinds : nullptr;
+    return kinds;
     CHECKED_PRIMITIVES(Vesk_kinds_case)
 #undef Vesk_kinds_case
   default:
@@ -207,12 +209,26 @@ static const char *layout_of(uint32_t p)
   switch (p) {
 #define Vesk_layout_case(name, layout) \
   case Prim_##name:                    \
-    return cprim[p] == (c_primitive)(void (*)(void))name ? layout : nullptr;
+    return layout;
     NAT_LAYOUTS(Vesk_layout_case)
 #undef Vesk_layout_case
   default:
     return nullptr;
   }
+}
+
+/* The open modes of sys_open (read-only ... text), and the longest list of
+ * them taken. */
+enum { Open_modes = 9, Open_modes_listed = 64 };
+
+static int is_mode_list(value v)
+{
+  for (int cells = 0; cells <= Open_modes_listed; cells++) {
+    if (Is_int(v) || (Is_value_block(v) && Tag_val(v) != 1)) return 1;  /* the end */
+    if (!Has_field(v, 1) || !Is_value_block(Field(v, 0)) || Tag_val(Field(v, 0)) >= Open_modes) return 0;
+    v = Field(v, 1);
+  }
+  return 0;
 }
 
 static int has_kind(char kind, value v)
@@ -233,6 +249,8 @@ static int has_kind(char kind, value v)
     return Is_int(Field(v, 4)) && Is_int(Field(v, 10)) && Is_int(Field(v, 12)) && Is_int(Field(v, 13));
   case 'a':
     return Is_atom(v);
+  case 'F':
+    return is_mode_list(v);
   case 'G':
     return Has_field(v, 3) && Is_int(Field(v, 0)) && Is_int(Field(v, 1)) && Is_int(Field(v, 2)) &&
            Is_value_block(Field(v, 3));
@@ -257,6 +275,7 @@ static const char *kind_name(char kind)
   case 'T': return "a record of parse tables";
   case 'C': return "a parser context";
   case 'a': return "an atom";
+  case 'F': return "a list of open modes";
   case 'G': return "a record of the collector's settings";
   default: return "a value";
   }
@@ -315,8 +334,10 @@ static void check_nat_arguments(const struct checked_place *place, uint32_t p, c
   }
 }
 
-/* The arity of primitive p of the list (0 for the graphics, which take any
- * number), or -1 for a primitive that the table does not have from us. */
+/* The arity of primitive p of the run-time's list (0 for the graphics,
+ * which take any number), or -1 beyond the list (a custom run-time's). The
+ * numbers of the list are the bytecode format's, whatever table a run-time
+ * brings, so the checks below go by number. */
 static int arity_of(uint32_t p)
 {
 #define Vesk_arity_ANY 0
@@ -332,7 +353,7 @@ static int arity_of(uint32_t p)
   switch (p) {
 #define Vesk_arity_case(number, name, arity) \
   case number:                               \
-    return cprim[p] == (c_primitive)(void (*)(void))name ? Vesk_arity_##arity : -1;
+    return Vesk_arity_##arity;
     PRIMITIVES(Vesk_arity_case)
 #undef Vesk_arity_case
   default:
