@@ -49,7 +49,6 @@ const char usage[] =
     "  -g           record source positions in the objects\n"
     "  -W           also warn about unused variables and shadowed opens\n"
     "  -lang code   accepted and ignored\n"
-    "  -toplevel session  compile the last phrase of an interactive session\n"
     "  -version     print the version\n";
 
 std::string read_file(const std::string &path)
