@@ -17,6 +17,7 @@
 #include "env.h"
 #include "interface.h"
 #include "parser.h"
+#include "phrase_mode.h"
 #include "safe_output.h"
 #include "typing.h"
 
@@ -32,6 +33,7 @@ struct Options {
   bool print_interface = false;   // -i
   bool debug_info = false;        // -g: source positions in the object
   bool warnings = false;          // -W
+  std::string toplevel_session;   // -toplevel: the phrase mode
   std::vector<std::string> files;
 };
 
@@ -199,6 +201,9 @@ bool parse_options(int argc, char **argv, Options &options, bool &done)
       if (!operand(value))
         return false;
       options.opens.push_back(value);
+    } else if (a == "-toplevel") {
+      if (!operand(options.toplevel_session))
+        return false;
     } else if (a == "-lang") {
       if (!operand(value))
         return false;
@@ -232,6 +237,8 @@ int main(int argc, char **argv)
   bool done = false;
   if (!parse_options(argc, argv, options, done))
     return 2;
+  if (!options.toplevel_session.empty())
+    return compile_session_phrase(options.toplevel_session);
   if (options.files.empty()) {
     if (done)
       return 0;
