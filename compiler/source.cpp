@@ -63,10 +63,15 @@ std::string format_diagnostic(Location loc, const char *kind, const std::string 
   return out;
 }
 
-void error(Location loc, const std::string &message)
+void report_error(Location loc, const std::string &message)
 {
   diagnostics.errors++;
   std::fputs(format_diagnostic(loc, "error", message).c_str(), stderr);
+}
+
+void error(Location loc, const std::string &message)
+{
+  report_error(loc, message);
   throw CompileError();
 }
 
