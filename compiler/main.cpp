@@ -18,6 +18,7 @@
 #include "interface.h"
 #include "large_stack.h"
 #include "parser.h"
+#include "phrase_mode.h"
 #include "safe_output.h"
 #include "typing.h"
 
@@ -33,6 +34,7 @@ struct Options {
   bool print_interface = false;   // -i
   bool debug_info = false;        // -g: source positions in the object
   bool warnings = false;          // -W
+  std::string toplevel_session;   // -toplevel: the phrase mode
   std::vector<std::string> files;
 };
 
@@ -200,6 +202,9 @@ bool parse_options(int argc, char **argv, Options &options, bool &done)
       if (!operand(value))
         return false;
       options.opens.push_back(value);
+    } else if (a == "-toplevel") {
+      if (!operand(options.toplevel_session))
+        return false;
     } else if (a == "-lang") {
       if (!operand(value))
         return false;
@@ -257,14 +262,17 @@ int main(int argc, char **argv)
   bool done = false;
   if (!parse_options(argc, argv, options, done))
     return 2;
-  if (options.files.empty()) {
+  if (options.toplevel_session.empty() && options.files.empty()) {
     if (done)
       return 0;
     std::fputs(usage, stderr);
     return 2;
   }
   int status = 2;
-  auto compile = [&] { status = compile_files(options); };
+  auto compile = [&] {
+    status = options.toplevel_session.empty() ? compile_files(options)
+                                              : compile_session_phrase(options.toplevel_session);
+  };
   pthread_t thread;
   if (start_compiler_thread(compile, thread))
     pthread_join(thread, nullptr);

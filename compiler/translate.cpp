@@ -440,8 +440,8 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     case Builtin::b_set_obj_field: instr(VECTOR_SET); break;
     case Builtin::b_global:
       if (args[0]->kind != Lam::Kind::Const || args[0]->constant->kind != SConst::Kind::Int ||
-          args[0]->constant->int_value < 1 || args[0]->constant->int_value > 18)
-        error(loc, "`%global` takes an integer constant from 1 to 18");
+          args[0]->constant->int_value < 0 || args[0]->constant->int_value > 18)
+        error(loc, "`%global` takes an integer constant from 0 to 18");
       p.kind = LPrim::Kind::GlobalSlot;
       p.operand = args[0]->constant->int_value;
       args.clear();
