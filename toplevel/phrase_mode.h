@@ -1,6 +1,7 @@
 // The compiler's phrase mode, `veskcomp -toplevel SESSION`: compiles the
-// last phrase of an interactive session against the running toplevel and
-// answers in a result file that the toplevel reads with input_value.
+// last phrase of an interactive session (or links an object of #load)
+// against the running toplevel and answers in a result file that the
+// toplevel reads with input_value.
 //
 // The session file (written by toplib.ml) is lines of `KEY VALUE`:
 //   program PATH      the toplevel's executable (its third section: modules,
@@ -18,6 +19,11 @@
 //   failed ...        as chunk, for a phrase whose code raised: it is typed
 //                     again (what it did to earlier names' types holds) but
 //                     defines nothing
+//   loaded SLOT TAG PATH  (repeated) an object loaded by #load, whose units'
+//                     slots and exceptions were numbered from SLOT and TAG:
+//                     its names are the program's from then on
+//   load PATH         an object to load, in place of a new phrase: its
+//                     units' code (their initialisation) is the result's
 //
 // The earlier phrases are typed and translated again (they typed before;
 // numbering is deterministic, so their named slots and exceptions come in
@@ -35,6 +41,7 @@
 //     1 an expression's value, 2 a type, 3 an exception, 4 a primitive
 //   8 the shapes (value_shape.h)
 //   9 the slot of the program's exception-name table
+//   10, 11 the first slot and tag it numbered (the bases of a loaded object)
 #ifndef VESK_TOPLEVEL_PHRASE_MODE_H
 #define VESK_TOPLEVEL_PHRASE_MODE_H
 

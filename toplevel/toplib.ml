@@ -40,7 +40,9 @@ type result = {
   next_tag : int;
   answers : answer list;
   shapes : shape vect;
-  names_slot : int };;               (* the exception-name table *)
+  names_slot : int;                  (* the exception-name table *)
+  first_global : int;                (* where its numbering started *)
+  first_tag : int };;               (* the exception-name table *)
 
 type 'a option = None | Some of 'a;;
 
@@ -114,6 +116,7 @@ let leave status =
 let slots = ref ([] : int list);;         (* newest first *)
 let tags = ref ([] : int list);;          (* newest first *)
 let chunks = ref ([] : string list);;     (* newest first *)
+let loaded = ref ([] : string list);;     (* the objects of #load, newest first *)
 let next_global = ref 0;;
 let next_tag = ref 0;;
 
@@ -123,7 +126,7 @@ let chunk_text kind (name, line, column, text) =
   kind ^ " " ^ string_of_int line ^ " " ^ string_of_int column ^ " " ^
   string_of_int (string_length text) ^ " " ^ name ^ "\n" ^ text ^ "\n";;
 
-let write_session chunk =
+let write_session request =
   let oc = open_out_bin session_file in
   let line key v = output_string oc (key ^ " " ^ v ^ "\n") in
   line "program" program;
@@ -135,16 +138,17 @@ let write_session chunk =
   iter (fun t -> line "tag" (string_of_int t)) (rev !tags);
   line "next_global" (string_of_int !next_global);
   line "next_tag" (string_of_int !next_tag);
+  iter (line "loaded") (rev !loaded);
   iter (output_string oc) (rev !chunks);
-  output_string oc chunk;
+  output_string oc request;
   close_out oc;;
 
 let compiler = !stdlib ^ "/bin/veskcomp";;
 
 (* The compiler's answer, or None after its diagnostic. Its messages go to
    the toplevel's standard output, in their place among the answers. *)
-let compile chunk =
-  write_session chunk;
+let compile request =
+  write_session request;
   flush std_out;
   let status =
     sys__command (quote compiler ^ " -toplevel " ^ quote session_file ^ " 2>&1") in
@@ -274,19 +278,29 @@ let load_code code =
   for i = 0 to n - 1 do code_set memory i (nth_char code i) done;
   memory;;
 
+(* Puts a compiled answer into the program: grows the global table, stores
+   the constants and the new exceptions' names; returns its code, loaded. *)
+let install r =
+  realloc_global r.global_count;
+  let table = runtime_global 0 in
+  iter (fun (slot, v) -> set_obj_field table slot v) r.constants;
+  name_exceptions r;
+  next_global := r.global_count;
+  next_tag := r.next_tag;
+  load_code r.code;;
+
+let report exn =
+  match exn with
+    Break -> print_string "Interrupted.\n"
+  | _ -> print_string ("Uncaught exception: " ^ printexc__to_string exn ^ "\n");;
+
 (* Compiles, loads and runs one phrase; false when it failed (a diagnostic,
    an exception, an interruption). *)
 let run_phrase phrase =
   match compile (chunk_text "chunk" phrase) with
     None -> false
   | Some r ->
-      realloc_global r.global_count;
-      let table = runtime_global 0 in
-      iter (fun (slot, v) -> set_obj_field table slot v) r.constants;
-      name_exceptions r;
-      next_global := r.global_count;
-      next_tag := r.next_tag;
-      let memory = load_code r.code in
+      let memory = install r in
       try
         start_interp memory 0;
         iter (fun s -> slots := s :: !slots) r.new_slots;
@@ -297,10 +311,23 @@ let run_phrase phrase =
       with exn ->
         (* Its names are left undefined; its effect on types stays. *)
         chunks := chunk_text "failed" phrase :: !chunks;
-        (match exn with
-           Break -> print_string "Interrupted.\n"
-         | _ -> print_string ("Uncaught exception: " ^ printexc__to_string exn ^ "\n"));
+        report exn;
         false;;
+
+(* #load: links an object's units into the session and runs their
+   initialisation; their names are known from then on, unless it raised. *)
+let load_object file =
+  let path = absolute file in
+  match compile ("load " ^ path ^ "\n") with
+    None -> false
+  | Some r ->
+      let memory = install r in
+      try
+        start_interp memory 0;
+        loaded := (string_of_int r.first_global ^ " " ^ string_of_int r.first_tag ^ " " ^ path)
+                  :: !loaded;
+        true
+      with exn -> report exn; false;;
 
 (* ---- reading phrases ---- *)
 
@@ -407,6 +434,7 @@ let rec run_source src prompt stop =
         match directive text with
           Some ("quit", _) -> leave 0
         | Some ("use", file) -> use_file file
+        | Some ("load", file) -> load_object file
         | Some (name, _) -> print_string ("Unknown directive " ^ name ^ ".\n"); false
         | None -> run_phrase (src.file, line, column, text) in
       if ok || not stop then run_source src prompt stop

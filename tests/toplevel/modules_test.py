@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""veskmktop end to end, from the build's library directory with only
-VESKLIB set: a module compiled by veskc becomes part of a custom toplevel,
+"""A user's module in a toplevel, from the build's library directory with
+only VESKLIB set: the standard toplevel loads its object with #load; with
+veskmktop, the module compiled by veskc becomes part of a custom toplevel,
 which knows it by its qualified names and, after #open, by its own; with
 -custom, the toplevel's run-time carries the module's C primitive, which
 phrases can call (the module that uses it is not part of the plain toplevel).
 
-Usage: mktop_test.py DRIVERS_DIR VESKRUN VESKLIB [--ccopt OPTION]... [--no-custom]
+Usage: modules_test.py DRIVERS_DIR VESKRUN VESKLIB [--ccopt OPTION]... [--no-custom]
 (--ccopt goes to the C link of -custom: a sanitizer build's archive needs
 its flags; --no-custom skips that part where gcc cannot link the archive.)"""
 import os
@@ -35,6 +36,9 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         env = {"VESKLIB": vesklib, "TMPDIR": tmp, "HOME": tmp,
                "PATH": os.pathsep.join([drivers, os.path.dirname(veskrun), "/usr/bin", "/bin"])}
+        # A sanitizer build's settings (the test's environment turns the
+        # leak report off) are the build's, not the user's.
+        env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
         work = os.path.join(tmp, "work")
         os.mkdir(work)
 
@@ -62,7 +66,10 @@ def main():
             f.write(TRIPLES)
         with open(os.path.join(work, "triple.c"), "wb") as f:
             f.write(TRIPLE)
-        if must(["veskc", "-c", "geom.ml"]) and must(["veskmktop", "-o", "mytop", "geom.zo"]):
+        if must(["veskc", "-c", "geom.ml"]):
+            session(["vesk"], b'#load "geom.zo";;\ngeom__area 2;;\n#open "geom";;\narea 1;;\n',
+                    b"- : int = 12\n- : int = 3\n")
+        if must(["veskmktop", "-o", "mytop", "geom.zo"]):
             phrases = b'geom__area 2;;\n#open "geom";;\narea 3;;\nlist__rev [1; 2];;\n'
             expected = b"- : int = 12\n- : int = 27\n- : int list = [2; 1]\n"
             session(["vesk", "./mytop"], phrases, expected)
