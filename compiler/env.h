@@ -66,6 +66,11 @@ public:
   Arena &arena;
   const std::string module; // the file's module
   Signature own;            // the file's definitions
+  // The abstract types of the file's interface, when it is an
+  // implementation: each becomes an abbreviation of the implementation's
+  // definition as soon as the implementation defines it, so that the
+  // interface's externals and the implementation's values meet.
+  std::vector<TypeDecl *> interface_abstract;
 
   // The signature of module `name` (the file's own for its module); loads
   // `name.zi` the first time. An error at `where` when it cannot be found.

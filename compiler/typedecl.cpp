@@ -109,8 +109,17 @@ bool reaches(TypeDecl *decl, TypeDecl *target, const std::vector<TypeDecl *> &gr
   return found;
 }
 
+// The interface's abstract type of that name, or null.
+TypeDecl *interface_abstract(Env &env, const std::string &name)
+{
+  for (TypeDecl *d : env.interface_abstract)
+    if (d->name == name)
+      return d;
+  return nullptr;
+}
+
 // A definition of `name` in the .mli, which the .ml may not repeat.
-void refuse_redefinition(const Signature *interface, Signature::Item::Kind kind,
+void refuse_redefinition(Env &env, const Signature *interface, Signature::Item::Kind kind,
                          const std::string &what, const std::string &name, Location loc)
 {
   if (!interface)
@@ -118,8 +127,7 @@ void refuse_redefinition(const Signature *interface, Signature::Item::Kind kind,
   int line = interface->line_of(kind, name);
   if (!line)
     return;
-  if (kind == Signature::Item::Kind::Types &&
-      interface->types.at(name)->kind == TypeDecl::Kind::Abstract)
+  if (kind == Signature::Item::Kind::Types && interface_abstract(env, name))
     return; // an abstract type is defined by the implementation
   error(loc, "the " + what + " " + name + " is already defined in " + interface->source +
                  ", line " + std::to_string(line) + "; an implementation does not define again "
@@ -146,7 +154,7 @@ void define_types(Env &env, Phrase &phrase, const Signature *interface, bool imp
 {
   std::vector<TypeDecl *> group;
   for (TypeDef &def : phrase.types) {
-    refuse_redefinition(interface, Signature::Item::Kind::Types, "type", def.name, def.loc);
+    refuse_redefinition(env, interface, Signature::Item::Kind::Types, "type", def.name, def.loc);
     for (TypeDecl *other : group)
       if (other->name == def.name)
         error(def.loc, "the type " + def.name + " is defined twice in this phrase");
@@ -231,13 +239,26 @@ void define_types(Env &env, Phrase &phrase, const Signature *interface, bool imp
     if (d->kind == TypeDecl::Kind::Abbrev && reaches(d, d, group, seen))
       error(d->loc, "the abbreviation " + d->name + " is defined in terms of itself");
   }
+  // An abstract type of the interface is from now on this definition.
+  for (TypeDecl *d : group) {
+    TypeDecl *abstract = interface_abstract(env, d->name);
+    if (!abstract)
+      continue;
+    if (d->params.size() != abstract->params.size())
+      error(d->loc, "the type " + d->name + " has " + std::to_string(d->params.size()) +
+                        " parameters here, but " + std::to_string(abstract->params.size()) +
+                        " in " + interface->source + ", line " +
+                        std::to_string(interface->line_of(Signature::Item::Kind::Types, d->name)));
+    abstract->kind = TypeDecl::Kind::Abbrev;
+    abstract->abbrev = new_constr(env.arena, d, abstract->params);
+  }
   env.own.add_types(group, line_of(phrase.loc));
 }
 
 void define_exceptions(Env &env, Phrase &phrase, const Signature *interface)
 {
   for (ExceptionDef &def : phrase.exceptions) {
-    refuse_redefinition(interface, Signature::Item::Kind::Exception, "exception", def.name,
+    refuse_redefinition(env, interface, Signature::Item::Kind::Exception, "exception", def.name,
                         def.loc);
     TypeVars vars;
     vars.policy = TypeVars::Policy::None;

@@ -790,6 +790,8 @@ void type_unit(Env &env, Unit &unit, const TypingOptions &options)
         for (TypeDecl *d : item.types)
           if (d->kind != TypeDecl::Kind::Abstract)
             env.own.bind_type(d);
+          else
+            env.interface_abstract.push_back(d);
       } else if (item.kind == Signature::Item::Kind::Exception) {
         env.own.constructors[item.exception->name] = item.exception;
       } else if (item.value->kind == ValueDesc::Kind::Primitive) {
