@@ -20,9 +20,8 @@ namespace vesk {
 // than 2 MB of stack in every build (its recursive paths keep small frames),
 // and every pass of the release and debug builds stays within the usual
 // 8 MB. With the sanitizers, frames are several times larger and typing and
-// translation overflow 8 MB near this depth, so code that runs them on deep
-// input in such a build gives them a larger stack (the front end's fuzz
-// target runs on 256 MB).
+// translation overflow 8 MB near this depth, so veskcomp and the front
+// end's fuzz target run them on a larger stack (large_stack.h).
 constexpr int max_nesting = 2000;
 
 // Types: operations on them (unification, instantiation, generalisation)

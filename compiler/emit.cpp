@@ -513,6 +513,21 @@ void Emitter::prim(const Lam *t, bool tail)
   size_t n = t->args.size();
   if (p.kind == LPrim::Kind::MakeBlock && n > max_block_fields)
     throw std::logic_error("emit: a block of more fields than one MAKE_BLOCK may pop");
+  if ((p.kind == LPrim::Kind::Field || p.kind == LPrim::Kind::SetField) && p.operand > 255) {
+    // A field beyond a byte's reach: as a vector element, by its index.
+    Lam index;
+    SConst value;
+    value.int_value = p.operand;
+    index.constant = &value;
+    std::vector<Lam *> args = {t->args[0], &index};
+    if (p.kind == LPrim::Kind::SetField) args.push_back(t->args[1]);
+    int unchecked = unchecked_;
+    push_args(args, 0);
+    unchecked_ = std::min(unchecked_, unchecked);
+    emit(p.kind == LPrim::Kind::Field ? VECTOR_GET : VECTOR_SET);
+    ret(tail);
+    return;
+  }
   int unchecked = unchecked_;
   if (n > 0) push_args(t->args, 0);
   unchecked_ = std::min(unchecked_, unchecked);

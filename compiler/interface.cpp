@@ -1,5 +1,7 @@
 #include "interface.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -493,11 +495,12 @@ bool interface_current(const std::string &path)
 
 namespace {
 
-// Whether `impl` is at least as general as `intf`: the interface's variables
-// become rigid constants and the implementation's instance must unify with
-// them. The implementation's weak variables are fixed by the unification,
-// and must not be fixed to a rigid one (that would make them polymorphic).
-bool more_general(Arena &arena, Type *impl, Type *intf)
+// Whether `specific` is an instance of the type scheme `general`:
+// `specific`'s variables become rigid constants and an instance of
+// `general` must unify with them. The weak variables of `general` are fixed
+// by the unification, and must not be fixed to a rigid one (that would make
+// them polymorphic).
+bool has_instance(Arena &arena, Type *general, Type *specific)
 {
   std::vector<Type *> weak;
   std::function<void(Type *)> collect = [&](Type *t) {
@@ -507,7 +510,7 @@ bool more_general(Arena &arena, Type *impl, Type *intf)
     for (Type *a : t->args)
       collect(a);
   };
-  collect(impl);
+  collect(general);
   std::vector<TypeDecl *> rigid;
   std::vector<std::pair<Type *, Type *>> map;
   std::function<Type *(Type *)> skolemize = [&](Type *t) -> Type * {
@@ -530,7 +533,7 @@ bool more_general(Arena &arena, Type *impl, Type *intf)
     return copy;
   };
   try {
-    unify(arena, instance(arena, impl, 1), skolemize(intf));
+    unify(arena, instance(arena, general, 1), skolemize(specific));
   } catch (Clash &) {
     return false;
   }
@@ -546,9 +549,14 @@ std::string declared_at(const Signature &intf, Signature::Item::Kind kind, const
   return intf.source + ", line " + std::to_string(intf.line_of(kind, name));
 }
 
+// Where a definition that the implementation lacks is reported: just after
+// its last phrase (a point past the trailing blank lines would quote an
+// empty line).
 Location end_of(const SourceFile &file)
 {
   uint32_t end = (uint32_t)file.text.size();
+  while (end > 0 && isspace((unsigned char)file.text[end - 1]))
+    end--;
   return Location{&file, end, end};
 }
 
@@ -556,36 +564,58 @@ Location end_of(const SourceFile &file)
 
 void match_interface(Env &env, const Signature &intf, const SourceFile &implementation)
 {
+  // Every mismatch is reported, in the order of the implementation (those
+  // of what it lacks, at its end, in the order of the interface), before
+  // the file is given up.
+  struct Mismatch {
+    Location at;
+    std::string message;
+  };
+  std::vector<Mismatch> mismatches;
   // Each abstract type became the implementation's definition when the
   // implementation defined it (define_types); one still abstract was not.
   for (TypeDecl *abstract : env.interface_abstract)
     if (abstract->kind == TypeDecl::Kind::Abstract)
-      error(end_of(implementation),
-            "the type " + abstract->name + ", declared in " +
-                declared_at(intf, Signature::Item::Kind::Types, abstract->name) +
-                ", is not defined here");
+      mismatches.push_back({end_of(implementation),
+                            "the type " + abstract->name + ", declared in " +
+                                declared_at(intf, Signature::Item::Kind::Types, abstract->name) +
+                                ", is not defined here"});
   for (const Signature::Item &item : intf.items) {
     if (item.kind != Signature::Item::Kind::Value)
       continue;
     ValueDesc *decl = item.value;
     auto it = env.own.values.find(decl->name);
-    if (it == env.own.values.end())
-      error(end_of(implementation), "the value " + decl->name + ", declared in " +
-                                        declared_at(intf, item.kind, decl->name) +
-                                        ", is not defined here");
+    if (it == env.own.values.end()) {
+      mismatches.push_back({end_of(implementation),
+                            "the value " + decl->name + ", declared in " +
+                                declared_at(intf, item.kind, decl->name) +
+                                ", is not defined here"});
+      continue;
+    }
     ValueDesc *impl = it->second;
     if (impl == decl)
       continue; // an `external` of the interface, which defines it
     // Printed first: a failed match leaves the implementation's weak
     // variables bound.
     std::string impl_type = env.printer(true).print(impl->scheme);
-    if (!more_general(env.arena, impl->scheme, decl->scheme)) {
-      TypePrinter q = env.printer();
-      error(impl->loc, "the value " + decl->name + " has type " + impl_type +
-                           ", which is less general than the type " + q.print(decl->scheme) +
-                           " declared in " + declared_at(intf, item.kind, decl->name));
-    }
+    if (has_instance(env.arena, impl->scheme, decl->scheme))
+      continue;
+    // "Less general" only when the declaration could have been met by
+    // generalising the definition; otherwise the two types disagree.
+    const char *relation = has_instance(env.arena, decl->scheme, impl->scheme)
+                               ? ", which is less general than the type "
+                               : ", which does not match the type ";
+    TypePrinter q = env.printer();
+    mismatches.push_back({impl->loc, "the value " + decl->name + " has type " + impl_type +
+                                         relation + q.print(decl->scheme) + " declared in " +
+                                         declared_at(intf, item.kind, decl->name)});
   }
+  std::stable_sort(mismatches.begin(), mismatches.end(),
+                   [](const Mismatch &a, const Mismatch &b) { return a.at.start < b.at.start; });
+  for (const Mismatch &m : mismatches)
+    report_error(m.at, m.message);
+  if (!mismatches.empty())
+    throw CompileError();
 }
 
 void check_no_weak_values(Env &env)

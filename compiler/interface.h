@@ -55,8 +55,10 @@ bool interface_current(const std::string &path);
 
 // Checks the implementation just typed (env.own) against its interface:
 // every abstract type defined, every declared value defined with a type at
-// least as general. Fixes the weak variables of the declared values. An
-// error at the definition in the .ml, naming the declaration's line.
+// least as general. Fixes the weak variables of the declared values. Each
+// mismatch is an error at the definition in the .ml (at its end for what it
+// lacks), naming the declaration's line; all are printed, in the order of
+// the .ml, then CompileError is thrown.
 void match_interface(Env &env, const Signature &interface, const SourceFile &implementation);
 
 // The values of an implementation without interface must have no weak

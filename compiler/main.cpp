@@ -16,7 +16,9 @@
 #include "emit.h"
 #include "env.h"
 #include "interface.h"
+#include "large_stack.h"
 #include "parser.h"
+#include "phrase_mode.h"
 #include "safe_output.h"
 #include "typing.h"
 
@@ -32,6 +34,7 @@ struct Options {
   bool print_interface = false;   // -i
   bool debug_info = false;        // -g: source positions in the object
   bool warnings = false;          // -W
+  std::string toplevel_session;   // -toplevel: the phrase mode
   std::vector<std::string> files;
 };
 
@@ -199,6 +202,9 @@ bool parse_options(int argc, char **argv, Options &options, bool &done)
       if (!operand(value))
         return false;
       options.opens.push_back(value);
+    } else if (a == "-toplevel") {
+      if (!operand(options.toplevel_session))
+        return false;
     } else if (a == "-lang") {
       if (!operand(value))
         return false;
@@ -224,20 +230,9 @@ bool parse_options(int argc, char **argv, Options &options, bool &done)
   return true;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Compiles the files in order; the exit status.
+int compile_files(const Options &options)
 {
-  Options options;
-  bool done = false;
-  if (!parse_options(argc, argv, options, done))
-    return 2;
-  if (options.files.empty()) {
-    if (done)
-      return 0;
-    std::fputs(usage, stderr);
-    return 2;
-  }
   for (const std::string &file : options.files) {
     try {
       if (ends_with(file, ".mli"))
@@ -257,4 +252,31 @@ int main(int argc, char **argv)
     }
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  Options options;
+  bool done = false;
+  if (!parse_options(argc, argv, options, done))
+    return 2;
+  if (options.toplevel_session.empty() && options.files.empty()) {
+    if (done)
+      return 0;
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  int status = 2;
+  auto compile = [&] {
+    status = options.toplevel_session.empty() ? compile_files(options)
+                                              : compile_session_phrase(options.toplevel_session);
+  };
+  pthread_t thread;
+  if (start_compiler_thread(compile, thread))
+    pthread_join(thread, nullptr);
+  else
+    compile(); // no room for the large stack: the usual one serves
+  return status;
 }

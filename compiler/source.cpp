@@ -43,6 +43,19 @@ Location span(Location a, Location b)
   return l;
 }
 
+namespace {
+
+// A quoted line longer than `quoted_width` bytes (a generated file, or an
+// input on one line) is cut to that many bytes around the located text,
+// starting `quoted_context` bytes before it, with "..." where it is cut.
+constexpr size_t quoted_width = 160;
+constexpr size_t quoted_context = 40;
+const char ellipsis[] = "...";
+
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+} // namespace
+
 std::string format_diagnostic(Location loc, const char *kind, const std::string &message)
 {
   if (!loc.file)
@@ -52,21 +65,41 @@ std::string format_diagnostic(Location loc, const char *kind, const std::string 
   std::string out = loc.file->name + ":" + std::to_string(line) + ":" + std::to_string(column) +
                     ": " + kind + ": " + message + "\n";
   std::string text = loc.file->line_text(loc.start);
-  // Tabs stay tabs under the caret line, so that the carets line up.
-  std::string carets;
-  for (int i = 0; i < column - 1 && i < (int)text.size(); i++)
-    carets += text[i] == '\t' ? '\t' : ' ';
+  size_t at = std::min<size_t>(column - 1, text.size()); // the located text, in `text`
   size_t width = loc.end > loc.start ? loc.end - loc.start : 1;
-  size_t room = text.size() >= (size_t)(column - 1) ? text.size() - (column - 1) : 0;
+  // The window of the line that is quoted: [begin, end), never inside a
+  // UTF-8 sequence.
+  size_t begin = 0, end = text.size();
+  if (text.size() > quoted_width) {
+    begin = at > quoted_context ? at - quoted_context : 0;
+    end = std::min(text.size(), begin + quoted_width);
+    begin = end - quoted_width;
+    while (begin > 0 && continuation_byte(text[begin]))
+      begin++;
+    while (end < text.size() && continuation_byte(text[end]))
+      end--;
+  }
+  std::string quoted = (begin > 0 ? ellipsis : "") + text.substr(begin, end - begin) +
+                       (end < text.size() ? ellipsis : "");
+  // Tabs stay tabs under the caret line, so that the carets line up.
+  std::string carets(begin > 0 ? sizeof ellipsis - 1 : 0, ' ');
+  for (size_t i = begin; i < at; i++)
+    carets += text[i] == '\t' ? '\t' : ' ';
+  size_t room = end > at ? end - at : 0;
   carets.append(std::max<size_t>(1, std::min(width, room)), '^');
-  out += "  " + text + "\n  " + carets + "\n";
+  out += "  " + quoted + "\n  " + carets + "\n";
   return out;
+}
+
+void report_error(Location loc, const std::string &message)
+{
+  diagnostics.errors++;
+  std::fputs(format_diagnostic(loc, "error", message).c_str(), stderr);
 }
 
 void error(Location loc, const std::string &message)
 {
-  diagnostics.errors++;
-  std::fputs(format_diagnostic(loc, "error", message).c_str(), stderr);
+  report_error(loc, message);
   throw CompileError();
 }
 

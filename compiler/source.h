@@ -55,6 +55,9 @@ extern Diagnostics diagnostics;
 
 // Prints an error at `loc` and throws CompileError.
 [[noreturn]] void error(Location loc, const std::string &message);
+// Prints and counts an error at `loc` without throwing, for a pass that
+// reports several problems before it gives up (it then throws CompileError).
+void report_error(Location loc, const std::string &message);
 // Prints a warning at `loc`; compilation goes on.
 void warning(Location loc, const std::string &message);
 // Prints `file: message` for problems that have no position (a missing file).

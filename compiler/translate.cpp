@@ -440,8 +440,8 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     case Builtin::b_set_obj_field: instr(VECTOR_SET); break;
     case Builtin::b_global:
       if (args[0]->kind != Lam::Kind::Const || args[0]->constant->kind != SConst::Kind::Int ||
-          args[0]->constant->int_value < 1 || args[0]->constant->int_value > 18)
-        error(loc, "`%global` takes an integer constant from 1 to 18");
+          args[0]->constant->int_value < 0 || args[0]->constant->int_value > 18)
+        error(loc, "`%global` takes an integer constant from 0 to 18");
       p.kind = LPrim::Kind::GlobalSlot;
       p.operand = args[0]->constant->int_value;
       args.clear();
@@ -450,15 +450,21 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     }
   }
   if (p.kind == LPrim::Kind::Identity) return args[0];
-  // x + 1, 1 + x, x - 1: one instruction (the constant is evaluated in no
-  // particular order, having no effect).
+  // x + 1, 1 + x, x - 1 and the same with 2: INC_INT or DEC_INT, once or
+  // twice (the constant has no effect, so the order does not matter).
   if (p.kind == LPrim::Kind::Instr && (p.opcode == ADD_INT || p.opcode == SUB_INT)) {
-    auto is_one = [](const Lam *t) {
+    auto small = [](const Lam *t) {
       return t->kind == Lam::Kind::Const && t->constant->kind == SConst::Kind::Int &&
-             t->constant->int_value == 1;
+                     (t->constant->int_value == 1 || t->constant->int_value == 2)
+                 ? t->constant->int_value
+                 : 0;
     };
-    if (is_one(args[1])) return b_.instr(p.opcode == ADD_INT ? INC_INT : DEC_INT, {args[0]});
-    if (p.opcode == ADD_INT && is_one(args[0])) return b_.instr(INC_INT, {args[1]});
+    auto steps = [&](int opcode, Lam *x, int count) {
+      for (int i = 0; i < count; i++) x = b_.instr(opcode, {x});
+      return x;
+    };
+    if (int k = small(args[1])) return steps(p.opcode == ADD_INT ? INC_INT : DEC_INT, args[0], k);
+    if (int k = small(args[0]); k && p.opcode == ADD_INT) return steps(INC_INT, args[1], k);
   }
   Lam *l = b_.prim(p, std::move(args));
   l->loc = loc;

@@ -476,37 +476,6 @@ private:
 
   // ---- 6. table and sections ----
 
-  // Appends the nodes of `from` to `to`; node i of `from` becomes node
-  // base + i, because every add appends one node.
-  static uint32_t append_pool(const constant_pool &from, constant_pool &to)
-  {
-    uint32_t base = uint32_t(to.nodes.size());
-    std::vector<uint32_t> fields;
-    for (const constant &c : from.nodes) {
-      switch (c.kind) {
-      case constant_kind::integer:
-        to.add_integer(c.integer);
-        break;
-      case constant_kind::floating:
-        to.add_float(c.float_bits);
-        break;
-      case constant_kind::string:
-        to.add_string(from.texts[c.text]);
-        break;
-      case constant_kind::atom:
-        to.add_atom(c.tag);
-        break;
-      case constant_kind::block:
-        fields.clear();
-        for (uint32_t f = 0; f < c.count; f++)
-          fields.push_back(base + from.fields[c.first + f]);
-        to.add_block(c.tag, fields);
-        break;
-      }
-    }
-    return base;
-  }
-
   bool build_table()
   {
     global_table &table = program_.globals;
@@ -525,7 +494,7 @@ private:
     table.slots.push_back({Exception_names_slot, table.pool.add_block(0, fields)});
     for (size_t u = 0; u < order_.size(); u++) {
       const ObjectUnit &unit = *order_[u].unit;
-      uint32_t base = append_pool(unit.constants, table.pool);
+      uint32_t base = append_constants(unit.constants, table.pool);
       for (size_t s = 0; s < unit.slots.size(); s++)
         if (unit.slots[s].value)
           table.slots.push_back({unit_base_[u] + uint32_t(s), base + *unit.slots[s].value});
@@ -590,6 +559,36 @@ private:
 };
 
 } // namespace
+
+// Node i of `from` becomes node base + i, because every add appends one node.
+uint32_t append_constants(const constant_pool &from, constant_pool &to)
+{
+  uint32_t base = uint32_t(to.nodes.size());
+  std::vector<uint32_t> fields;
+  for (const constant &c : from.nodes) {
+    switch (c.kind) {
+    case constant_kind::integer:
+      to.add_integer(c.integer);
+      break;
+    case constant_kind::floating:
+      to.add_float(c.float_bits);
+      break;
+    case constant_kind::string:
+      to.add_string(from.texts[c.text]);
+      break;
+    case constant_kind::atom:
+      to.add_atom(c.tag);
+      break;
+    case constant_kind::block:
+      fields.clear();
+      for (uint32_t f = 0; f < c.count; f++)
+        fields.push_back(base + from.fields[c.first + f]);
+      to.add_block(c.tag, fields);
+      break;
+    }
+  }
+  return base;
+}
 
 bool link_program(const std::vector<LinkInput> &inputs, const LinkOptions &options,
                   LinkedProgram &program, std::string &error)

@@ -58,6 +58,10 @@ struct LinkedProgram {
 [[nodiscard]] bool link_program(const std::vector<LinkInput> &inputs, const LinkOptions &options,
                                 LinkedProgram &program, std::string &error);
 
+// Appends the nodes of `from` to `to`; returns the node that `from`'s node 0
+// became (node i becomes the result + i).
+uint32_t append_constants(const constant_pool &from, constant_pool &to);
+
 // The predefined exceptions that the run-time raises itself, at tags 0 to 7
 // in this order; the linker knows them as exc__NAME.
 extern const char *const Predefined_exceptions[8];

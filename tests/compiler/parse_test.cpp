@@ -381,6 +381,48 @@ TEST(Parser, SyntaxErrorsSayWhereAndWhatWasExpected)
             "`external` declarations and directives; found `let`\n  let x = 1;;\n  ^^^\n");
 }
 
+// A long line is quoted as a window around the located text, cut with
+// "..." on the side where text is left out, the carets still under it.
+TEST(Diagnostics, LongLinesAreQuotedAroundTheLocatedText)
+{
+  const std::string a(20000, 'a');
+  struct WindowCase {
+    std::string line;
+    uint32_t start, end;
+    std::string quoted, carets;
+  };
+  const WindowCase cases[] = {
+      // In the middle: 40 bytes before the text, the window 160 bytes long.
+      {a.substr(0, 10000) + "BAD" + a, 10000, 10003,
+       "..." + a.substr(0, 40) + "BAD" + a.substr(0, 117) + "...",
+       std::string(43, ' ') + "^^^"},
+      // Near the start: nothing left out before.
+      {"let" + a, 0, 3, "let" + a.substr(0, 157) + "...", "^^^"},
+      // At the end of the line (the end of the input): nothing left out after.
+      {a, 20000, 20000, "..." + a.substr(0, 160), std::string(163, ' ') + "^"},
+      // Text longer than the window: carets to the window's end.
+      {a, 10000, 10500, "..." + a.substr(0, 160) + "...",
+       std::string(43, ' ') + std::string(120, '^')},
+  };
+  for (const WindowCase &c : cases) {
+    SourceFile file("t.ml", c.line + "\nnext line\n");
+    std::string m = format_diagnostic(Location{&file, c.start, c.end}, "error", "m");
+    EXPECT_EQ(m, "t.ml:1:" + std::to_string(c.start + 1) + ": error: m\n  " + c.quoted +
+                     "\n  " + c.carets + "\n")
+        << c.start;
+  }
+
+  // A window is never cut inside a UTF-8 sequence: its start (byte 9961)
+  // falls inside the 4981st e-acute and moves to the next.
+  std::string e_acute;
+  for (int i = 0; i < 5000; i++)
+    e_acute += "\xc3\xa9";
+  SourceFile file("t.ml", e_acute + "xBAD" + a);
+  std::string m = format_diagnostic(Location{&file, 10001, 10004}, "error", "m");
+  std::string expected_quoted = "  ..." + e_acute.substr(0, 38) + "xBAD";
+  EXPECT_EQ(m.substr(m.find('\n') + 1, expected_quoted.size()), expected_quoted);
+}
+
 // Nesting beyond the limit is refused cleanly, for each way of nesting; a
 // little less than the limit parses.
 TEST(Parser, DeepNestingIsRefusedNotOverflowed)

@@ -8,16 +8,12 @@
 // none and is an error like any other). Diagnostics go to standard error,
 // which the runs keep closed.
 //
-// The work runs on a thread of its own with a large stack. The sanitizers
-// and the coverage counters make frames several times larger than in the
-// compiler's own builds, so the passes after the parser would overflow the
-// usual 8 MB at depths that a release build takes in its stride; the large
-// stack gives them the room that the nesting limit is measured against.
-// Recursion without bound still overflows it. The thread is made once and
-// handed one input at a time (a thread per input would clear the
-// sanitizer's shadow of its whole stack every time).
-#include <pthread.h>
-
+// The work runs on the compiler's thread with a large stack
+// (large_stack.h), so that the passes after the parser have the room that
+// the nesting limit is measured against; recursion without bound still
+// overflows it. The thread is made once and handed one input at a time (a
+// thread per input would clear the sanitizer's shadow of its whole stack
+// every time).
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +23,11 @@
 #include <string>
 
 #include "interface.h"
+#include "large_stack.h"
 #include "parser.h"
 #include "typing.h"
 
 namespace {
-
-constexpr size_t stack_size = size_t(256) << 20; // reserved, committed as used
 
 void compile_input(const uint8_t *data, size_t size)
 {
@@ -70,7 +65,7 @@ struct Handover {
 };
 Handover &handover = *new Handover;
 
-void *worker(void *)
+void worker()
 {
   std::unique_lock<std::mutex> lock(handover.mutex);
   for (;;) {
@@ -83,14 +78,11 @@ void *worker(void *)
 
 void start_worker()
 {
-  pthread_attr_t attributes;
   pthread_t thread;
-  if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, stack_size) != 0 ||
-      pthread_create(&thread, &attributes, worker, nullptr) != 0) {
+  if (!vesk::start_compiler_thread(worker, thread)) {
     std::fputs("front_end_fuzz: cannot start the compiling thread\n", stderr);
     std::abort();
   }
-  pthread_attr_destroy(&attributes);
   pthread_detach(thread);
 }
 

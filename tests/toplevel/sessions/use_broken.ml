@@ -1,0 +1,3 @@
+let good = 1;;
+let bad = good ^ "x";;
+let never = 2;;
