@@ -1,6 +1,7 @@
 #include "interface.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -548,9 +549,14 @@ std::string declared_at(const Signature &intf, Signature::Item::Kind kind, const
   return intf.source + ", line " + std::to_string(intf.line_of(kind, name));
 }
 
+// Where a definition that the implementation lacks is reported: just after
+// its last phrase (a point past the trailing blank lines would quote an
+// empty line).
 Location end_of(const SourceFile &file)
 {
   uint32_t end = (uint32_t)file.text.size();
+  while (end > 0 && isspace((unsigned char)file.text[end - 1]))
+    end--;
   return Location{&file, end, end};
 }
 
