@@ -1,6 +1,8 @@
 // Pattern-matching compilation to decision trees (see match.h).
 #include "match.h"
 
+#include <algorithm>
+
 #include "opcodes.h"
 
 namespace vesk {
@@ -177,6 +179,11 @@ Lam *Matcher::constructors(const std::vector<Lam *> &occs, const std::vector<Row
     for (const ConstructorDesc *c : seen) known |= same_constructor(c, p->constr);
     if (!known) seen.push_back(p->constr);
   }
+  // Constructors with arguments first: a chain of tests then falls
+  // through to them (a recursive structure meets them more often than its
+  // constant ends), and jumps for the rest.
+  std::stable_partition(seen.begin(), seen.end(),
+                        [](const ConstructorDesc *c) { return c->arity > 0; });
   Lam *sw = b_.node(Lam::Kind::Switch);
   sw->on_tag = true;
   sw->args = {occs[col]};

@@ -172,7 +172,7 @@ void checked_primitive_result(uint32_t p, value result)
   KINDS(is_printable, "i") KINDS(sys_exit, "i") KINDS(sys_open, "sFi")                 \
   KINDS(sys_close, "i") KINDS(sys_remove, "s") KINDS(sys_rename, "ss")                 \
   KINDS(sys_chdir, "s") KINDS(sys_getenv, "s") KINDS(sys_system_command, "s")          \
-  KINDS(sys_catch_break, "v") KINDS(get_next_char, "L") KINDS(gc_set, "G")               \
+  KINDS(sys_catch_break, "a") KINDS(get_next_char, "L") KINDS(gc_set, "G")               \
   KINDS(create_nat, "i") KINDS(parse_engine, "TCav")
 
 /* The natural-number primitives: S a slice (a nat, an offset, a length), P

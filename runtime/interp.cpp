@@ -11,6 +11,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/resource.h>
 
 #include "checked.h"
 #include "compare.h"
@@ -1450,8 +1451,35 @@ poll:
   Next;
 }
 
+/* The C stack: where the first activation found its top, and how far below
+ * it activations may start. Each activation nested by a callback or
+ * start_interp puts C frames on it (the primitive's, callback's, this
+ * function's, the loop's), and nothing else bounds them: bytecode that calls
+ * back into itself without end is stopped the way a deep recursion is,
+ * with the out-of-memory exception, raised in the calling activation. The
+ * room is the stack's size less a margin for the C code that runs between
+ * two activations (primitives, the collector). */
+static const char *c_stack_top;
+static size_t c_stack_room;
+enum { C_stack_margin = 1024 * 1024, C_stack_largest = 64 * 1024 * 1024 };
+
+static void check_c_stack(void)
+{
+  char here;
+  if (c_stack_top == nullptr) {
+    struct rlimit limit;
+    size_t size = getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                    ? (size_t)limit.rlim_cur : C_stack_largest;
+    if (size > C_stack_largest) size = C_stack_largest;
+    c_stack_room = size > 2 * C_stack_margin ? size - C_stack_margin : size / 2;
+    c_stack_top = &here;
+  }
+  if ((size_t)(c_stack_top - &here) > c_stack_room) raise_out_of_memory();
+}
+
 value interprete(unsigned char *code)
 {
+  check_c_stack();
   /* callback pushed a mark, the argument and the closure, for the callee. */
   ptrdiff_t given = code == callback_code ? 3 : 0;
   struct activation act = {external_raise, c_roots_head, ret_stack_high - extern_rsp,
