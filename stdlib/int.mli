@@ -30,9 +30,12 @@ external ( asr ) : int -> int -> int = "%asr_int";;
 
 value string_of_int : int -> string;;
         (* the decimal text, with a - when negative *)
-external int_of_string : string -> int = "int_of_string";;
-        (* reads decimal, or 0x 0o 0b prefixed, with an optional leading -;
-           Failure "int_of_string" for anything else *)
+value int_of_string : string -> int;;
+        (* reads decimal, or 0x 0o 0b prefixed, with an optional leading -,
+           within the range of integer literals: decimal from min_int to
+           max_int, prefixed up to the bit pattern 0x7FFFFFFF (which wraps
+           to negatives); Failure "int_of_string" for anything else,
+           including a text without digits such as "-" or "0x" *)
 external format_int : string -> int -> string = "format_int";;
         (* the run-time's formatting of one integer conversion, such as
            "%5d" or "%x" *)

@@ -89,28 +89,22 @@ let quote word =
     else parts (i + 1) start in
   concat ("'" :: parts 0 0 @ ["'"]);;
 
-(* The session and result files: created here, exclusively, so that no one
-   else's file is ever written or read in their place. *)
+(* The session and result files of one phrase: created exclusively, so that
+   no one else's file is ever written or read in their place, and removed
+   once the answer is read (a phrase may end the program). *)
 let temporary_dir = try sys__getenv "TMPDIR" with Not_found -> "/tmp";;
+let create_exclusive name =
+  sys__close (sys__open name [sys__O_WRONLY; sys__O_CREAT; sys__O_EXCL] 0o600);;
 let rec create_files n =
   let base = temporary_dir ^ "/vesktop" ^ string_of_int n in
   try
-    sys__close (sys__open (base ^ ".session") [sys__O_WRONLY; sys__O_CREAT; sys__O_EXCL] 0o600);
-    (try sys__close (sys__open (base ^ ".result") [sys__O_WRONLY; sys__O_CREAT; sys__O_EXCL] 0o600)
+    create_exclusive (base ^ ".session");
+    (try create_exclusive (base ^ ".result")
      with Sys_error _ as e -> sys__remove (base ^ ".session"); raise e);
     base
   with Sys_error _ ->
-    if n > 10000 then
-      (prerr_string ("cannot create the session files in " ^ temporary_dir ^ "\n"); exit 2)
+    if n >= 10000 then raise (Sys_error ("no free session file in " ^ temporary_dir))
     else create_files (n + 1);;
-let files = create_files 1;;
-let session_file = files ^ ".session";;
-let result_file = files ^ ".result";;
-
-let leave status =
-  (try sys__remove session_file with Sys_error _ -> ());
-  (try sys__remove result_file with Sys_error _ -> ());
-  exit status;;
 
 (* What the session holds: the accepted phrases and their numbering. *)
 let slots = ref ([] : int list);;         (* newest first *)
@@ -126,7 +120,7 @@ let chunk_text kind (name, line, column, text) =
   kind ^ " " ^ string_of_int line ^ " " ^ string_of_int column ^ " " ^
   string_of_int (string_length text) ^ " " ^ name ^ "\n" ^ text ^ "\n";;
 
-let write_session request =
+let write_session session_file result_file request =
   let oc = open_out_bin session_file in
   let line key v = output_string oc (key ^ " " ^ v ^ "\n") in
   line "program" program;
@@ -148,19 +142,33 @@ let compiler = !stdlib ^ "/bin/veskcomp";;
 (* The compiler's answer, or None after its diagnostic. Its messages go to
    the toplevel's standard output, in their place among the answers. *)
 let compile request =
-  write_session request;
-  flush std_out;
-  let status =
-    sys__command (quote compiler ^ " -toplevel " ^ quote session_file ^ " 2>&1") in
-  if status <> 0 then begin
-    print_string ("The compiler failed (status " ^ string_of_int status ^ ").\n");
-    None
-  end else begin
-    let ic = open_in_bin result_file in
-    let r = (input_value ic : result) in
-    close_in ic;
-    if r.ok = 0 then None else Some r
-  end;;
+  let failed message = print_string ("Cannot run the compiler: " ^ message ^ ".\n"); None in
+  match (try Some (create_files 1) with Sys_error message -> failed message) with
+    None -> None
+  | Some files ->
+      let session_file = files ^ ".session" and result_file = files ^ ".result" in
+      let remove () =
+        (try sys__remove session_file with Sys_error _ -> ());
+        (try sys__remove result_file with Sys_error _ -> ()) in
+      try
+        write_session session_file result_file request;
+        flush std_out;
+        let status =
+          sys__command (quote compiler ^ " -toplevel " ^ quote session_file ^ " 2>&1") in
+        let answer =
+          if status <> 0 then
+            failed ("it ended with status " ^ string_of_int status)
+          else begin
+            let ic = open_in_bin result_file in
+            let r = (input_value ic : result) in
+            close_in ic;
+            if r.ok = 0 then None else Some r
+          end in
+        remove ();
+        answer
+      with
+        Sys_error message -> remove (); failed message
+      | exn -> remove (); raise exn;;
 
 (* ---- printing values ---- *)
 
@@ -432,7 +440,7 @@ let rec run_source src prompt stop =
   | Some (line, column, text) ->
       let ok =
         match directive text with
-          Some ("quit", _) -> leave 0
+          Some ("quit", _) -> exit 0
         | Some ("use", file) -> use_file file
         | Some ("load", file) -> load_object file
         | Some (name, _) -> print_string ("Unknown directive " ^ name ^ ".\n"); false
@@ -457,4 +465,3 @@ let rec session () =
 sys__catch_break true;;
 session ();;
 if interactive then print_newline ();;
-leave 0;;

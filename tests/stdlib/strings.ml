@@ -48,6 +48,15 @@ print_endline (string_of_int 0 ^ " " ^ string_of_int (-5) ^ " " ^ string_of_int 
                ^ " " ^ string_of_int min_int ^ " " ^ string_of_int (abs min_int));;
 print_int (int_of_string "0x1F" + int_of_string "-12"); print_newline ();;
 report "int_of_string 1a" (fun () -> int_of_string "1a");;
+(* the range of integer literals: the limits read, one past them is refused,
+   and so is a text without digits *)
+iter (fun s -> print_string (string_of_int (int_of_string s) ^ " "))
+  ["1073741823"; "-1073741824"; "000000000012"; "0x3FFFFFFF"; "0x7FFFFFFF"; "0o17777777777";
+   "0b1111111111111111111111111111111"; "-0x10"; "0"];
+print_newline ();;
+iter (fun s -> report ("int_of_string " ^ string_for_read s) (fun () -> int_of_string s))
+  ["-"; "0x"; "-0b"; "1073741824"; "-1073741825"; "99999999999999999999"; "0x80000000";
+   "0o20000000000"; "12\000"];;
 
 print_endline (string_of_float 3.0 ^ " " ^ string_of_float (-0.5) ^ " " ^ string_of_float 1e20
                ^ " " ^ string_of_float 0.1 ^ " " ^ string_of_float (1.0 /. 3.0));;
