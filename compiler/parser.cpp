@@ -1210,7 +1210,8 @@ Expr *Parser::list_literal()
   std::vector<Expr *> elements;
   while (starts_expression(kind())) {
     elements.push_back(expr(Level::If));
-    deepen();
+    if (elements.size() % list_elements_per_level == 0)
+      deepen();
     if (!accept(Tok::Semi))
       break;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "compiler_limits.h"
 #include "types.h"
@@ -355,10 +356,78 @@ std::optional<std::vector<std::string>> unmatched(const Matrix &m, int n)
   return rest;
 }
 
+// ---- a match of constants alone ----
+
+// The alternatives of `p` when each is a constant or a wildcard, else
+// false.
+bool constant_alternatives(Pattern *p, std::vector<Pattern *> &out)
+{
+  p = strip(p);
+  if (p->kind == Pattern::Kind::Or) {
+    for (Pattern *side : p->sub)
+      if (!constant_alternatives(side, out))
+        return false;
+    return true;
+  }
+  if (p->kind != Pattern::Kind::Constant && p->kind != Pattern::Kind::Any)
+    return false;
+  out.push_back(p);
+  return true;
+}
+
+// Constants ordered so that those Head::matches takes for one are equal:
+// every NaN is one constant, and so are the two zeros.
+using ConstantKey = std::tuple<int, int32_t, std::string, bool, double>;
+ConstantKey key_of(const Constant &c)
+{
+  bool nan = c.float_value != c.float_value;
+  return {(int)c.kind, c.int_value, c.string_value, nan,
+          nan || c.float_value == 0 ? 0.0 : c.float_value};
+}
+
+// A table of constant cases (one column of constants and wildcards, as a
+// lexer's or a decoder's match often is) is checked with a set of the
+// constants seen: the matrices would take time quadratic in the cases and
+// leave a few thousand unchecked. Returns false, having printed nothing,
+// when the cases are not all of that form.
+bool check_constant_cases(const std::vector<Case> &cases, Location where)
+{
+  std::vector<std::vector<Pattern *>> rows(cases.size());
+  for (size_t i = 0; i < cases.size(); i++)
+    if (!constant_alternatives(cases[i].pattern, rows[i]))
+      return false;
+  std::set<ConstantKey> seen;
+  std::vector<Head> heads; // the distinct constants, for the example
+  bool wildcard_seen = false;
+  for (size_t i = 0; i < cases.size(); i++) {
+    bool used = false;
+    for (Pattern *p : rows[i])
+      used = used || (!wildcard_seen && (p->kind == Pattern::Kind::Any ||
+                                         !seen.count(key_of(p->constant))));
+    if (!used)
+      warning(cases[i].pattern->loc, "this case is never used: the cases above match every "
+                                     "value it matches");
+    if (cases[i].guard)
+      continue;
+    for (Pattern *p : rows[i]) {
+      if (p->kind == Pattern::Kind::Any)
+        wildcard_seen = true;
+      else if (seen.insert(key_of(p->constant)).second)
+        heads.push_back(head_of(p));
+    }
+  }
+  if (!wildcard_seen)
+    warning(where, "this match is not exhaustive; for example, the value " +
+                       missing_head(heads) + " is not matched");
+  return true;
+}
+
 } // namespace
 
 void check_cases(const std::vector<Case> &cases, Location where)
 {
+  if (check_constant_cases(cases, where))
+    return;
   work_left = max_pattern_check_work;
   try {
     Matrix m;

@@ -444,7 +444,7 @@ TEST(Parser, DeepNestingIsRefusedNotOverflowed)
       "x" + repeat(" + x", deep),
       "x" + repeat(" :: x", deep),
       "x" + repeat("; x", deep),
-      "[" + repeat("x; ", deep) + "]",
+      "[" + repeat("x; ", 10 * deep) + "]", // ten elements a level
       "x" + repeat(".f", deep),
       "fun " + repeat("x ", deep) + "-> x",
       "function " + repeat("(", deep) + "x",
@@ -459,7 +459,7 @@ TEST(Parser, DeepNestingIsRefusedNotOverflowed)
         << source.substr(0, 40) << "\n" << m;
   }
   EXPECT_EQ(message(repeat("(", 1500) + "x" + repeat(")", 1500)), "");
-  EXPECT_EQ(message("[" + repeat("x; ", 1500) + "]"), "");
+  EXPECT_EQ(message("[" + repeat("x; ", 19000) + "]"), "");
   // Chains side by side are not one deep chain.
   std::string list = "[" + repeat("x; ", 1500) + "]";
   EXPECT_EQ(message("f " + list + " " + list + ", " + list), "");

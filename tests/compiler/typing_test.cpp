@@ -191,6 +191,52 @@ TEST(Typing, ALaterDefinitionIsANewGlobal)
   EXPECT_EQ(z->value, t.unit->phrases[2]->bindings[0].pattern->var->global);
 }
 
+// A table of a few thousand constant cases is checked like a short one,
+// not left unchecked as too complex.
+TEST(PatternCheck, ALargeTableOfConstantsIsChecked)
+{
+  auto table = [](const char *quote, const std::string &tail) {
+    std::string source = "let f = function ";
+    for (int i = 0; i < 3000; i++)
+      source += std::string(i ? " | " : "") + quote + (*quote ? "s" : "") +
+                std::to_string(i) + quote + " -> " + std::to_string(i);
+    return source + tail + ";;";
+  };
+  auto warnings = [](const std::string &source) {
+    testing::internal::CaptureStderr();
+    Typed t(source);
+    return testing::internal::GetCapturedStderr();
+  };
+  struct TableCase {
+    std::string source;
+    std::vector<std::string> expected; // each warning's text after the position, in order
+  };
+  const TableCase cases[] = {
+      // A repeated constant (alone, or among alternatives already seen)
+      // and a case after the wildcard are never used.
+      {table("", " | 17 -> 0 | (3 | 4) -> 0 | (5 | 3000) -> 0 | _ -> 0 | 9 -> 0"),
+       {"warning: this case is never used", "warning: this case is never used",
+        "warning: this case is never used"}},
+      // A guarded case does not cover its constant.
+      {table("", " | 3000 when true -> 0 | 3000 -> 1 | _ -> 0"), {}},
+      {table("\"", ""),
+       {"warning: this match is not exhaustive; for example, the value \"\" is not matched"}},
+  };
+  for (const TableCase &c : cases) {
+    std::string out = warnings(c.source);
+    size_t at = 0, count = 0;
+    for (size_t found = out.find("warning:"); found != std::string::npos;
+         found = out.find("warning:", found + 1))
+      count++;
+    EXPECT_EQ(count, c.expected.size()) << out;
+    for (const std::string &w : c.expected) {
+      at = out.find(w, at);
+      ASSERT_NE(at, std::string::npos) << w << "\n" << out;
+      at += w.size();
+    }
+  }
+}
+
 TEST(Interface, ReadsBackWhatItWrote)
 {
   const char *source = R"(
