@@ -1469,7 +1469,7 @@ static void check_c_stack(void)
   if (c_stack_top == nullptr) {
     struct rlimit limit;
     size_t size = getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-                    ? (size_t)limit.rlim_cur : C_stack_largest;
+                    ? (size_t)limit.rlim_cur : (size_t)C_stack_largest;
     if (size > C_stack_largest) size = C_stack_largest;
     c_stack_room = size > 2 * C_stack_margin ? size - C_stack_margin : size / 2;
     c_stack_top = &here;

@@ -16,6 +16,8 @@ import sys
 import tempfile
 
 GEOM = b"let area r = 3 * r * r;;\n"
+# An interface of types only: a toplevel knows it without linking anything.
+SHAPES = b"type shape = Circle of int | Square of int;;\n"
 TRIPLES = b"""external triple : int -> int = "triple";;
 let triple_area r = triple (geom__area r);;
 """
@@ -62,6 +64,8 @@ def main():
 
         with open(os.path.join(work, "geom.ml"), "wb") as f:
             f.write(GEOM)
+        with open(os.path.join(work, "shapes.mli"), "wb") as f:
+            f.write(SHAPES)
         with open(os.path.join(work, "triples.ml"), "wb") as f:
             f.write(TRIPLES)
         with open(os.path.join(work, "triple.c"), "wb") as f:
@@ -69,9 +73,12 @@ def main():
         if must(["veskc", "-c", "geom.ml"]):
             session(["vesk"], b'#load "geom.zo";;\ngeom__area 2;;\n#open "geom";;\narea 1;;\n',
                     b"- : int = 12\n- : int = 3\n")
-        if must(["veskmktop", "-o", "mytop", "geom.zo"]):
-            phrases = b'geom__area 2;;\n#open "geom";;\narea 3;;\nlist__rev [1; 2];;\n'
-            expected = b"- : int = 12\n- : int = 27\n- : int list = [2; 1]\n"
+        if must(["veskc", "-c", "shapes.mli"]) and must(
+                ["veskmktop", "-o", "mytop", "geom.zo", "shapes.zi"]):
+            phrases = (b'geom__area 2;;\n#open "geom";;\narea 3;;\nlist__rev [1; 2];;\n'
+                       b'#open "shapes";;\n[Circle 1; Square (area 1)];;\n')
+            expected = (b"- : int = 12\n- : int = 27\n- : int list = [2; 1]\n"
+                        b"- : shape list = [Circle 1; Square 3]\n")
             session(["vesk", "./mytop"], phrases, expected)
             session(["./mytop"], b"geom__area 1;;\n", b"- : int = 3\n")
         if custom and must(["veskc", "-c", "triples.ml"]) and must(
