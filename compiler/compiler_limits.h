@@ -13,9 +13,9 @@ namespace vesk {
 // construct nested in another (parentheses, a `let` body, an operand, a
 // pattern argument, a type argument) and one for each link of a chain it
 // builds in a loop (each `::` written, each operand of a left-associative
-// operator, each `;` of a sequence, each parameter of `fun`; the elements
-// of a list literal, below), because the passes after it (typing, pattern compilation,
-// translation) walk the tree recursively. 2000 levels are more than
+// operator, each parameter of `fun`; the elements of a list literal and of
+// a sequence, below), because the passes after it (typing, pattern
+// compilation, translation) walk the tree recursively. 2000 levels are more than
 // hand-written code reaches. Measured at this depth: the parser needs less
 // than 2 MB of stack in every build (its recursive paths keep small frames),
 // and every pass of the release and debug builds stays within the usual
@@ -24,14 +24,15 @@ namespace vesk {
 // end's fuzz target run them on a larger stack (large_stack.h).
 constexpr int max_nesting = 2000;
 
-// The elements of a list literal count one level for every ten: a data
-// table or generated code holds lists of thousands of elements, flat to
-// their writer, and refusing them for nesting would be wrong. The passes
-// after the parser recurse down the nest of `::` they make, so such a list
-// takes them up to ten times deeper than 2000 levels elsewhere; measured in
-// the sanitizer build, a literal of twice the 20,000 elements that this
-// allows compiles well within the compiler's large stack.
-constexpr size_t list_elements_per_level = 10;
+// The elements of a list literal and the expressions of a sequence count
+// one level for every ten: a data table or generated code holds lists and
+// sequences thousands long, flat to their writer, and refusing them for
+// nesting would be wrong. The passes after the parser recurse down the nest
+// of `::` or `;` they make, so such a chain takes them up to ten times
+// deeper than 2000 levels elsewhere; measured in the sanitizer build, a
+// chain of twice the 20,000 elements that this allows compiles well within
+// the compiler's large stack.
+constexpr size_t chain_elements_per_level = 10;
 
 // Types: operations on them (unification, instantiation, generalisation)
 // refuse a type nested deeper than `max_type_depth` or visiting more than

@@ -251,6 +251,7 @@ private:
   OWN_FRAME Expr *infix(Expr *left, Level min);
   OWN_FRAME Expr *negation();
   OWN_FRAME Expr *tuple(Expr *left);
+  OWN_FRAME Expr *sequence(const Infix &op, Expr *first, Location semi);
   OWN_FRAME Expr *combine(const Infix &op, Expr *left, Expr *right, Location op_loc);
   OWN_FRAME Expr *assign(Expr *target, Expr *value, Location op);
   Expr *application();
@@ -885,13 +886,39 @@ Expr *Parser::infix(Expr *left, Level min)
       left = tuple(left);
       continue;
     }
-    if (op->build == Build::Sequence && (at(Tok::End) || at(Tok::RParen) || at(Tok::Done)))
-      return left; // a `;` after the last expression of a block
+    if (op->build == Build::Sequence)
+      return sequence(*op, left, op_loc); // the loosest level: nothing follows it
     Expr *right = expr(op->assoc == Assoc::Right ? op->level : above(op->level));
     left = combine(*op, left, right, op_loc);
     if (op->assoc == Assoc::Left)
       deepen();
   }
+}
+
+// The rest of `first; e; ...` after the first `;` (`op`, at `semi`),
+// nested to the right. Read in a loop, its expressions counted like a list literal's
+// elements: generated code holds sequences thousands long.
+Expr *Parser::sequence(const Infix &op, Expr *first, Location semi)
+{
+  Scope scope(*this);
+  std::vector<Expr *> items{first};
+  std::vector<Location> semis;
+  for (;;) {
+    if (at(Tok::End) || at(Tok::RParen) || at(Tok::Done))
+      break; // a `;` after the last expression of a block
+    semis.push_back(semi);
+    items.push_back(expr(above(Level::Sequence)));
+    if (items.size() % chain_elements_per_level == 0)
+      deepen();
+    if (!at(Tok::Semi))
+      break;
+    semi = here();
+    skip();
+  }
+  Expr *e = items.back();
+  for (size_t i = semis.size(); i-- > 0;)
+    e = combine(op, items[i], e, semis[i]);
+  return e;
 }
 
 // The rest of `left, e, ...` after the first comma.
@@ -1210,7 +1237,7 @@ Expr *Parser::list_literal()
   std::vector<Expr *> elements;
   while (starts_expression(kind())) {
     elements.push_back(expr(Level::If));
-    if (elements.size() % list_elements_per_level == 0)
+    if (elements.size() % chain_elements_per_level == 0)
       deepen();
     if (!accept(Tok::Semi))
       break;

@@ -443,7 +443,7 @@ TEST(Parser, DeepNestingIsRefusedNotOverflowed)
       repeat("- ", deep) + "x",
       "x" + repeat(" + x", deep),
       "x" + repeat(" :: x", deep),
-      "x" + repeat("; x", deep),
+      "x" + repeat("; x", 10 * deep),
       "[" + repeat("x; ", 10 * deep) + "]", // ten elements a level
       "x" + repeat(".f", deep),
       "fun " + repeat("x ", deep) + "-> x",
@@ -460,6 +460,7 @@ TEST(Parser, DeepNestingIsRefusedNotOverflowed)
   }
   EXPECT_EQ(message(repeat("(", 1500) + "x" + repeat(")", 1500)), "");
   EXPECT_EQ(message("[" + repeat("x; ", 19000) + "]"), "");
+  EXPECT_EQ(message("x" + repeat("; x", 19000)), "");
   // Chains side by side are not one deep chain.
   std::string list = "[" + repeat("x; ", 1500) + "]";
   EXPECT_EQ(message("f " + list + " " + list + ", " + list), "");
