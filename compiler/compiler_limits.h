@@ -34,6 +34,17 @@ constexpr int max_nesting = 2000;
 // the compiler's large stack.
 constexpr size_t chain_elements_per_level = 10;
 
+// Pattern matching: the decision tree of one match shares every subproblem
+// it meets twice, which keeps or-patterns and wildcards from multiplying
+// it, but unrelated columns tested against many rows can still make it grow
+// with the product of their cases. The work of building one tree is
+// bounded: each subproblem counts its rows times its columns, plus
+// `match_node_work` for the node it makes (which emission lays out). A
+// match past the bound is refused; within it, a tree takes at most a few
+// seconds to build and emit in a debug build.
+constexpr size_t max_match_work = 2000000;
+constexpr size_t match_node_work = 100;
+
 // Types: operations on them (unification, instantiation, generalisation)
 // refuse a type nested deeper than `max_type_depth` or visiting more than
 // `max_type_walk` parts. Types that share parts can be exponentially large

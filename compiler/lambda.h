@@ -11,9 +11,11 @@
 // Static exits: `Catch(body, ids, handlers)` runs body; an `Exit(ids[i])`
 // anywhere in body's tail positions (never under a Function, a Try or in the
 // middle of an expression) leaves body and runs handlers[i], with the locals
-// that were bound when the Catch was entered. Pattern matching uses them to
-// share a case's action between the leaves of the decision tree that reach
-// it.
+// that were bound when the Catch was entered. A handler may exit so to
+// another handler of its Catch (never, through others, back to itself).
+// Pattern matching uses them to share a case's action between the leaves of
+// the decision tree that reach it, and a subtree between the branches that
+// continue with it.
 //
 // Closures need no list of free variables: the machine's closure keeps the
 // whole environment of the code that makes it, so a Function sees every

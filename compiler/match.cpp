@@ -2,8 +2,13 @@
 #include "match.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
 
+#include "compiler_limits.h"
 #include "opcodes.h"
+#include "source.h"
 
 namespace vesk {
 
@@ -64,15 +69,33 @@ struct Row {
   size_t index; // of its case
 };
 
+// A subproblem met again (the same values left to test, the same rows) is
+// compiled once: or-patterns and wildcards make the branches of a switch
+// continue with the same rows, and a tree of copies would grow with the
+// product of the alternatives. The first tree becomes the handler of a
+// static exit that every place reaching the subproblem takes.
+struct Shared {
+  Lam *tree;
+  int exit = -1; // once met twice
+};
+
 class Matcher {
 public:
   Matcher(LamBuilder &b, const std::vector<MatchCase> &cases, const std::vector<int> &exits,
           const std::function<Lam *(size_t)> &guard, Lam *fail,
-          const std::function<TagRef(const ConstructorDesc *)> &tag_of)
-      : b_(b), cases_(cases), exits_(exits), guard_(guard), fail_(fail), tag_of_(tag_of)
+          const std::function<TagRef(const ConstructorDesc *)> &tag_of, Location where)
+      : b_(b), cases_(cases), exits_(exits), guard_(guard), fail_(fail), tag_of_(tag_of),
+        where_(where)
   {
   }
   Lam *compile(const std::vector<Lam *> &occs, std::vector<Row> rows);
+  // Names the values matched, so that a subproblem is known by them.
+  void add_root(Lam *root) { occ_ids_[root] = (int)occ_ids_.size(); }
+  // The tree of the whole match, with the shared subtrees it exits to.
+  Lam *finish(Lam *tree)
+  {
+    return handlers_.empty() ? tree : b_.catch_(tree, std::move(ids_), std::move(handlers_));
+  }
 
 private:
   LamBuilder &b_;
@@ -81,15 +104,56 @@ private:
   const std::function<Lam *(size_t)> &guard_;
   Lam *fail_;
   const std::function<TagRef(const ConstructorDesc *)> &tag_of_;
+  // Each value matched has a number, the same for the same access path.
+  std::unordered_map<const Lam *, int> occ_ids_;
+  std::map<std::pair<int, size_t>, int> field_ids_; // (value, field) -> number
+  std::map<std::vector<uintptr_t>, Shared> seen_;
+  std::vector<int> ids_;
+  std::vector<Lam *> handlers_;
+  Location where_; // of the match, for its refusal
+  size_t work_ = 0; // row patterns examined (see max_match_work)
 
   // Column `col` replaced by `n` columns, the fields 0..n-1 of its value.
   std::vector<Lam *> expand_occs(const std::vector<Lam *> &occs, size_t col, size_t n)
   {
     std::vector<Lam *> out(occs.begin(), occs.begin() + (long)col);
-    for (size_t k = 0; k < n; k++) out.push_back(b_.field((int)k, occs[col]));
+    int parent = occ_ids_.at(occs[col]);
+    for (size_t k = 0; k < n; k++) {
+      Lam *field = b_.field((int)k, occs[col]);
+      auto id = field_ids_.emplace(std::make_pair(parent, k), (int)occ_ids_.size()).first;
+      occ_ids_[field] = id->second;
+      out.push_back(field);
+    }
     out.insert(out.end(), occs.begin() + (long)col + 1, occs.end());
     return out;
   }
+  // A subproblem's identity: the values left to test, then each row's case
+  // and patterns (every wildcard alike: it tests nothing).
+  std::vector<uintptr_t> key_of(const std::vector<Lam *> &occs, const std::vector<Row> &rows)
+  {
+    std::vector<uintptr_t> key;
+    key.reserve(occs.size() + rows.size() * (occs.size() + 1));
+    for (const Lam *occ : occs) key.push_back((uintptr_t)occ_ids_.at(occ));
+    for (const Row &row : rows) {
+      key.push_back(row.index);
+      for (Pattern *p : row.pats) key.push_back(wild(p) ? 0 : (uintptr_t)core(p));
+    }
+    return key;
+  }
+  // A jump to a subtree already made, which becomes shared.
+  Lam *share(Shared &shared)
+  {
+    if (shared.exit < 0) {
+      shared.exit = b_.new_exit();
+      Lam *handler = b_.node(Lam::Kind::Exit);
+      *handler = *shared.tree;
+      *shared.tree = *b_.exit(shared.exit);
+      ids_.push_back(shared.exit);
+      handlers_.push_back(handler);
+    }
+    return b_.exit(shared.exit);
+  }
+  Lam *decide(const std::vector<Lam *> &occs, std::vector<Row> rows);
   static Row expand_row(const Row &row, size_t col, const std::vector<Pattern *> &subs)
   {
     Row out{std::vector<Pattern *>(row.pats.begin(), row.pats.begin() + (long)col), row.index};
@@ -127,6 +191,22 @@ private:
 Lam *Matcher::compile(const std::vector<Lam *> &occs, std::vector<Row> rows)
 {
   if (rows.empty()) return fail_;
+  std::vector<uintptr_t> key = key_of(occs, rows);
+  work_ += key.size() + match_node_work;
+  if (work_ > max_match_work)
+    error(where_, "this match is too complex to compile: its cases test too many "
+                  "combinations; split it into smaller matches");
+  auto found = seen_.find(key);
+  if (found != seen_.end()) return share(found->second);
+  Lam *tree = decide(occs, std::move(rows));
+  // A leaf costs no more than a jump to it.
+  if (tree->kind != Lam::Kind::Exit) seen_.emplace(std::move(key), Shared{tree});
+  return tree;
+}
+
+// The tree of a subproblem met for the first time.
+Lam *Matcher::decide(const std::vector<Lam *> &occs, std::vector<Row> rows)
+{
   const Row &first = rows[0];
   size_t col = 0;
   while (col < first.pats.size() && wild(first.pats[col])) col++;
@@ -299,12 +379,14 @@ std::vector<PatternBinding> pattern_bindings(LamBuilder &b, const std::vector<Pa
 Lam *compile_match(LamBuilder &b, const std::vector<Lam *> &roots,
                    const std::vector<MatchCase> &cases, const std::vector<int> &exits,
                    const std::function<Lam *(size_t)> &guard, Lam *fail,
-                   const std::function<TagRef(const ConstructorDesc *)> &tag_of)
+                   const std::function<TagRef(const ConstructorDesc *)> &tag_of,
+                   Location where)
 {
-  Matcher m(b, cases, exits, guard, fail, tag_of);
+  Matcher m(b, cases, exits, guard, fail, tag_of, where);
+  for (Lam *root : roots) m.add_root(root);
   std::vector<Row> rows;
   for (size_t i = 0; i < cases.size(); i++) rows.push_back({cases[i].patterns, i});
-  return m.compile(roots, std::move(rows));
+  return m.finish(m.compile(roots, std::move(rows)));
 }
 
 } // namespace vesk

@@ -41,10 +41,12 @@ std::vector<PatternBinding> pattern_bindings(LamBuilder &b, const std::vector<Pa
 // The decision tree. `guard(i)` is case i's guard, evaluated with its
 // variables bound; `fail` is what an unmatched value runs (it may appear at
 // several leaves); `tag_of` gives a constructor's tag as code names it.
+// A match whose tree would pass max_match_work is an error at `where`.
 Lam *compile_match(LamBuilder &b, const std::vector<Lam *> &roots,
                    const std::vector<MatchCase> &cases, const std::vector<int> &exits,
                    const std::function<Lam *(size_t)> &guard, Lam *fail,
-                   const std::function<TagRef(const ConstructorDesc *)> &tag_of);
+                   const std::function<TagRef(const ConstructorDesc *)> &tag_of,
+                   Location where);
 
 } // namespace vesk
 

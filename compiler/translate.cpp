@@ -541,10 +541,11 @@ Lam *Translator::match(const std::vector<Lam *> &roots, const std::vector<Clause
   Lam *tree = compile_match(
       b_, roots, cases, std::vector<int>(exits.begin(), exits.end() - 1),
       [&](size_t i) { return guards[i]; }, b_.exit(fail_exit),
-      [&](const ConstructorDesc *c) { return tag_of(c); });
+      [&](const ConstructorDesc *c) { return tag_of(c); }, clauses[0].pats[0]->loc);
 
-  // The leaves of the tree, by exit (the tree is made of switches, and of
-  // tests whose branches are args[1] and args[2]).
+  // The leaves of the tree, by exit (the tree is made of switches, of
+  // tests whose branches are args[1] and args[2], and of the subtrees it
+  // shares, under a Catch).
   std::map<int, std::vector<Lam *>> leaves;
   std::vector<Lam *> work = {tree};
   while (!work.empty()) {
@@ -560,6 +561,7 @@ Lam *Translator::match(const std::vector<Lam *> &roots, const std::vector<Clause
       work.push_back(t->args[1]);
       work.push_back(t->args[2]);
       break;
+    case Lam::Kind::Catch: work.insert(work.end(), t->args.begin(), t->args.end()); break;
     default: break;
     }
   }
