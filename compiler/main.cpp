@@ -100,6 +100,10 @@ void write_output(const std::string &path, const std::string &bytes)
 // Opens the standard modules and the -O ones.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
+  struct stat library;
+  typing.hides_library_module =
+      !options.path.stdlib.empty() &&
+      stat((options.path.stdlib + "/" + env.module + ".zi").c_str(), &library) == 0;
   typing.missing_standard = open_standard_modules(env);
   for (const std::string &m : options.opens)
     env.open(m, Location{});
