@@ -44,8 +44,8 @@ private:
   Type *expr(Expr *e, Type *expected = nullptr);
   Type *infer(Expr *e, Type *expected);
   Type *ident(Expr *e);
-  Type *apply(Expr *e);
-  Type *construct(Expr *e, ConstructorDesc *c, Expr *argument);
+  Type *apply(Expr *e, Type *expected);
+  Type *construct(Expr *e, ConstructorDesc *c, Expr *argument, Type *expected);
   Type *record(Expr *e);
   Type *function(Expr *e, Type *expected);
   Type *cases(std::vector<Case> &cs, Type *argument, Type *result);
@@ -201,9 +201,9 @@ Type *Typer::infer(Expr *e, Type *expected)
   case Expr::Kind::Ident:
     return ident(e);
   case Expr::Kind::Construct: // already resolved (a tree typed twice)
-    return construct(e, e->constr, nullptr);
+    return construct(e, e->constr, nullptr, expected);
   case Expr::Kind::Apply:
-    return apply(e);
+    return apply(e, expected);
   case Expr::Kind::Tuple: {
     std::vector<Type *> items;
     for (Expr *a : e->args)
@@ -312,7 +312,7 @@ Type *Typer::ident(Expr *e)
     return instance(arena_, v->type, level_);
   }
   if (ConstructorDesc *c = env_.constructor(e->name))
-    return construct(e, c, nullptr);
+    return construct(e, c, nullptr, nullptr);
   if (ValueDesc *v = env_.value(e->name)) {
     e->value = v;
     return instance(arena_, v->scheme, level_);
@@ -321,8 +321,11 @@ Type *Typer::ident(Expr *e)
 }
 
 // `e` becomes Construct: `c` applied to `argument` (null for none), whose
-// components are its arguments when `c` takes several.
-Type *Typer::construct(Expr *e, ConstructorDesc *c, Expr *argument)
+// components are its arguments when `c` takes several. The type expected of
+// `e`, when known, is given to the arguments, so that a wrong element of a
+// list literal is reported as itself, not as the wrong type of the list's
+// tail.
+Type *Typer::construct(Expr *e, ConstructorDesc *c, Expr *argument, Type *expected)
 {
   if (e->kind != Expr::Kind::Construct) {
     std::vector<Expr *> args;
@@ -341,12 +344,21 @@ Type *Typer::construct(Expr *e, ConstructorDesc *c, Expr *argument)
   }
   Instance inst(arena_, level_);
   Type *result = inst(c->result);
+  // The result is the constructor's type over fresh variables: unifying it
+  // binds only those, or fails at its head having bound nothing, in which
+  // case the caller reports the clash with the arguments' types known.
+  if (expected) {
+    try {
+      unify(arena_, result, expected);
+    } catch (Clash &) {
+    }
+  }
   for (size_t i = 0; i < e->args.size(); i++)
     expr(e->args[i], inst(c->args[i]));
   return result;
 }
 
-Type *Typer::apply(Expr *e)
+Type *Typer::apply(Expr *e, Type *expected)
 {
   Expr *f = e->args[0];
   if (f->kind == Expr::Kind::Ident && !local(f->name)) {
@@ -354,7 +366,7 @@ Type *Typer::apply(Expr *e)
       if (e->args.size() != 2)
         error(e->loc, "the constructor " + c->name + " takes " + arity_text(c->arity));
       e->name = f->name;
-      return construct(e, c, e->args[1]);
+      return construct(e, c, e->args[1], expected);
     }
   }
   // The function's type is known before its arguments are typed, so that
