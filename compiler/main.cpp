@@ -174,7 +174,13 @@ void compile_implementation(const Options &options, const std::string &path)
     compiled_interface = encode_interface(env.own);
   }
   // match, translate, emit, write: code generation and the object file.
-  write_object(*unit, interface.get(), EmitOptions{options.debug_info},
+  InterfaceDigests digests;
+  digests.own = interface ? interface->digest : interface_digest(compiled_interface);
+  digests.used = [&env](const std::string &m) {
+    const Signature *sig = env.find(m);
+    return sig ? sig->digest : 0;
+  };
+  write_object(*unit, interface.get(), digests, EmitOptions{options.debug_info},
                path.substr(0, path.size() - 3) + ".zo");
   if (!interface)
     write_output(path.substr(0, path.size() - 3) + ".zi", compiled_interface);

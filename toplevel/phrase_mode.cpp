@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "bytecode_file.h"
 #include "emit.h"
@@ -13,9 +13,10 @@
 #include "link.h"
 #include "marshalled_table.h"
 #include "object_file.h"
-#include "parser.h"
-#include "program_info.h"
 #include "opcodes.h"
+#include "parser.h"
+#include "platform.h"
+#include "program_info.h"
 #include "translate.h"
 #include "typing.h"
 #include "value_shape.h"
@@ -118,8 +119,20 @@ bool read_session(const std::string &file, Session &s)
   return true;
 }
 
-bool read_program_info(const std::string &program, ProgramInfo &info)
+// The toplevel's own file: a name without '/' that is not in the current
+// directory was found through PATH (a custom toplevel started by name), as
+// the run-time finds its programs.
+std::string locate_program(const std::string &name)
 {
+  if (access(name.c_str(), R_OK) == 0)
+    return name;
+  const char *found = searchpath(name.c_str());
+  return found ? found : name;
+}
+
+bool read_program_info(const std::string &name, ProgramInfo &info)
+{
+  std::string program = locate_program(name);
   bytes file;
   bytecode_sections sections;
   std::string error;

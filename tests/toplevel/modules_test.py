@@ -4,7 +4,8 @@ only VESKLIB set: the standard toplevel loads its object with #load; with
 veskmktop, the module compiled by veskc becomes part of a custom toplevel,
 which knows it by its qualified names and, after #open, by its own; with
 -custom, the toplevel's run-time carries the module's C primitive, which
-phrases can call (the module that uses it is not part of the plain toplevel).
+phrases can call (the module that uses it is not part of the plain toplevel); a
+module linked but not named to expunge stays out of the phrases' reach.
 
 Usage: modules_test.py DRIVERS_DIR VESKRUN VESKLIB [--ccopt OPTION]... [--no-custom]
 (--ccopt goes to the C link of -custom: a sanitizer build's archive needs
@@ -18,6 +19,7 @@ import tempfile
 GEOM = b"let area r = 3 * r * r;;\n"
 # An interface of types only: a toplevel knows it without linking anything.
 SHAPES = b"type shape = Circle of int | Square of int;;\n"
+SECRET = b"let hidden = 42;;\n"
 TRIPLES = b"""external triple : int -> int = "triple";;
 let triple_area r = triple (geom__area r);;
 """
@@ -66,6 +68,8 @@ def main():
             f.write(GEOM)
         with open(os.path.join(work, "shapes.mli"), "wb") as f:
             f.write(SHAPES)
+        with open(os.path.join(work, "secret.ml"), "wb") as f:
+            f.write(SECRET)
         with open(os.path.join(work, "triples.ml"), "wb") as f:
             f.write(TRIPLES)
         with open(os.path.join(work, "triple.c"), "wb") as f:
@@ -81,6 +85,22 @@ def main():
                         b"- : shape list = [Circle 1; Square 3]\n")
             session(["vesk", "./mytop"], phrases, expected)
             session(["./mytop"], b"geom__area 1;;\n", b"- : int = 3\n")
+        # The steps of veskmktop by hand, with a module linked but not
+        # named to expunge: its code ran, but phrases cannot name it.
+        tools = os.path.join(vesklib, "bin")
+        req = os.path.join(work, "top.req")
+        with open(req, "wb") as f:
+            proc = run([os.path.join(tools, "provide"), "-stdlib", vesklib, "list", "geom"])
+            f.write(proc.stdout)
+        if (proc.returncode == 0 and must(["veskc", "-c", "secret.ml"])
+                and must([os.path.join(tools, "vesklink"), "-stdlib", vesklib, "-require", req,
+                          "-exec", "top.byt", "stdlib.zo", "geom.zo", "secret.zo", "toplib.zo"])
+                and must([os.path.join(tools, "expunge"), "top.byt", "htop", "list", "geom"])):
+            session(["vesk", "./htop"], b"geom__area 1;;\nsecret__hidden;;\nlist__rev [3];;\n",
+                    b"- : int = 3\n"
+                    b"(input):2:1: error: module secret is not part of this toplevel\n"
+                    b"  secret__hidden;;\n  ^^^^^^^^^^^^^^\n"
+                    b"- : int list = [3]\n")
         if custom and must(["veskc", "-c", "triples.ml"]) and must(
                 ["veskmktop", "-custom", "-o", "ctop"] + ccopts
                 + ["geom.zo", "triples.zo", "triple.c"]):
