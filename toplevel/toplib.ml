@@ -311,18 +311,18 @@ let run_phrase phrase =
     None -> false
   | Some r ->
       let memory = install r in
-      try
-        start_interp memory 0;
-        iter (fun s -> slots := s :: !slots) r.new_slots;
-        iter (fun (t, _) -> tags := t :: !tags) r.new_tags;
-        chunks := chunk_text "chunk" phrase :: !chunks;
-        iter (print_answer r.shapes) r.answers;
-        true
-      with exn ->
-        (* Its names are left undefined; its effect on types stays. *)
-        chunks := chunk_text "failed" phrase :: !chunks;
-        report exn;
-        false;;
+      match (try start_interp memory 0; None with exn -> Some exn) with
+        None ->
+          iter (fun s -> slots := s :: !slots) r.new_slots;
+          iter (fun (t, _) -> tags := t :: !tags) r.new_tags;
+          chunks := chunk_text "chunk" phrase :: !chunks;
+          iter (print_answer r.shapes) r.answers;
+          true
+      | Some exn ->
+          (* Its names are left undefined; its effect on types stays. *)
+          chunks := chunk_text "failed" phrase :: !chunks;
+          report exn;
+          false;;
 
 (* #load: links an object's units into the session and runs their
    initialisation; their names are known from then on, unless it raised. *)
