@@ -1157,8 +1157,8 @@ ObjectUnit emit_unit(const LUnit &unit, const EmitOptions &options)
   return emitter.run();
 }
 
-void write_object(const Unit &unit, const Signature *interface, const EmitOptions &options,
-                  const std::string &path)
+void write_object(const Unit &unit, const Signature *interface, const InterfaceDigests &digests,
+                  const EmitOptions &options, const std::string &path)
 {
   TranslateOptions translate;
   if (interface)
@@ -1169,6 +1169,10 @@ void write_object(const Unit &unit, const Signature *interface, const EmitOption
   LamBuilder builder(arena);
   ObjectFile object;
   object.units.push_back(emit_unit(translate_unit(builder, unit, translate), options));
+  ObjectUnit &emitted = object.units.back();
+  emitted.interface_digest = digests.own;
+  if (digests.used)
+    for (Dependency &d : emitted.dependencies) d.interface_digest = digests.used(d.module);
   std::string message;
   if (!write_object_file(path, object, message)) {
     // The message names the file already.

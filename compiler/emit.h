@@ -15,6 +15,10 @@
 #ifndef VESK_COMPILER_EMIT_H
 #define VESK_COMPILER_EMIT_H
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "lambda.h"
 #include "object_file.h"
 
@@ -30,12 +34,21 @@ ObjectUnit emit_unit(const LUnit &unit, const EmitOptions &options);
 
 struct Signature;
 
+// The compiled interfaces a unit was compiled with, recorded in its object
+// for the linker's check that the units of a program agree: the digest of
+// the module's own (0: none), and for a module the code uses, the digest of
+// the interface the compiler read (0: none read, not checked).
+struct InterfaceDigests {
+  uint64_t own = 0;
+  std::function<uint64_t(const std::string &module)> used;
+};
+
 // Code generation for a typed implementation, from translation to the
 // object file at `path` (written whole or not at all). `interface` is the
 // unit's compiled interface, when it has one: the exceptions it declares
 // are the unit's. Throws CompileError after printing the problem.
-void write_object(const Unit &unit, const Signature *interface, const EmitOptions &options,
-                  const std::string &path);
+void write_object(const Unit &unit, const Signature *interface, const InterfaceDigests &digests,
+                  const EmitOptions &options, const std::string &path);
 
 } // namespace vesk
 

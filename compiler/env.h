@@ -12,6 +12,7 @@
 #ifndef VESK_COMPILER_ENV_H
 #define VESK_COMPILER_ENV_H
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ struct Signature {
   };
   std::string module;
   std::string source; // the file the definitions come from, for messages
+  uint64_t digest = 0; // of the compiled interface it was read from; 0: not read from one
   std::vector<Item> items;
   std::unordered_map<std::string, ValueDesc *> values;
   std::unordered_map<std::string, ConstructorDesc *> constructors;

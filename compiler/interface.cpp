@@ -454,6 +454,17 @@ private:
 
 std::string encode_interface(const Signature &sig) { return Writer(sig).encode(); }
 
+uint64_t interface_digest(const std::string &bytes)
+{
+  // 64-bit FNV-1a: the same bytes give the same digest on every machine.
+  uint64_t h = 0xcbf29ce484222325u;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3u;
+  }
+  return h ? h : 1;
+}
+
 std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
                                           const std::string &module)
 {
@@ -475,7 +486,9 @@ std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,
 std::unique_ptr<Signature> decode_interface(Env &env, const std::string &path,
                                             const std::string &module, const std::string &bytes)
 {
-  return Reader(env, path, module, bytes).read();
+  std::unique_ptr<Signature> sig = Reader(env, path, module, bytes).read();
+  sig->digest = interface_digest(bytes);
+  return sig;
 }
 
 bool interface_current(const std::string &path)

@@ -39,8 +39,14 @@ constexpr uint32_t interface_version = 2;
 // The bytes of the compiled interface of `sig`.
 std::string encode_interface(const Signature &sig);
 
-// Reads the compiled interface at `path`, which must be module `module`'s.
-// Types of other modules are found through `env`. A file that is not a
+// The digest of a compiled interface's bytes, never 0. Objects record the
+// digests of the interfaces they were compiled with, so that the linker
+// refuses a unit compiled against an interface that has changed since.
+uint64_t interface_digest(const std::string &bytes);
+
+// Reads the compiled interface at `path`, which must be module `module`'s;
+// the signature's digest is that of the file's bytes. Types of other
+// modules are found through `env`. A file that is not a
 // compiled interface, of another version, truncated or corrupted is one
 // error naming it.
 std::unique_ptr<Signature> read_interface(Env &env, const std::string &path,

@@ -100,6 +100,10 @@ void write_output(const std::string &path, const std::string &bytes)
 // Opens the standard modules and the -O ones.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
+  struct stat library;
+  typing.hides_library_module =
+      !options.path.stdlib.empty() &&
+      stat((options.path.stdlib + "/" + env.module + ".zi").c_str(), &library) == 0;
   typing.missing_standard = open_standard_modules(env);
   for (const std::string &m : options.opens)
     env.open(m, Location{});
@@ -170,7 +174,13 @@ void compile_implementation(const Options &options, const std::string &path)
     compiled_interface = encode_interface(env.own);
   }
   // match, translate, emit, write: code generation and the object file.
-  write_object(*unit, interface.get(), EmitOptions{options.debug_info},
+  InterfaceDigests digests;
+  digests.own = interface ? interface->digest : interface_digest(compiled_interface);
+  digests.used = [&env](const std::string &m) {
+    const Signature *sig = env.find(m);
+    return sig ? sig->digest : 0;
+  };
+  write_object(*unit, interface.get(), digests, EmitOptions{options.debug_info},
                path.substr(0, path.size() - 3) + ".zo");
   if (!interface)
     write_output(path.substr(0, path.size() - 3) + ".zi", compiled_interface);

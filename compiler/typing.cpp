@@ -136,6 +136,9 @@ void Typer::unknown(Location loc, const std::string &what)
     message += " could not be opened: is the library directory given by -stdlib right, and "
                "are its compiled interfaces up to date?)";
   }
+  if (options_.hides_library_module)
+    message += " (this file is module " + env_.module + ", which takes the place of the "
+               "library's module " + env_.module + " in this file)";
   error(loc, message);
 }
 
