@@ -52,6 +52,9 @@ struct CompileError : std::runtime_error {
 struct Diagnostics {
   int errors = 0;
   int warnings = 0;
+  // When set, warnings about other files are not printed: the toplevel types
+  // its earlier phrases again, whose warnings were given when they were new.
+  const SourceFile *warnings_only_in = nullptr;
 };
 extern Diagnostics diagnostics;
 
