@@ -297,8 +297,10 @@ TEST_F(Link, RefusalsNameTheFileAndLeaveTheOutputAlone)
 TEST_F(Link, AnOutputThatNamesAnInputIsRefusedAndTheInputKept)
 {
   write_library();
-  write_object("u.zo", {printer("u")});
+  // The source first: an object written after it is never older than it,
+  // whatever the clock's granularity.
   write_file("u.ml", "let x = 1;;\n");
+  write_object("u.zo", {printer("u")});
   write_file("req", "module io\n");
   ASSERT_EQ(symlink("u.zo", "alias"), 0);
   struct Case {
