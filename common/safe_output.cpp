@@ -123,6 +123,20 @@ void abandon_output(pending_output &out)
   out.final_name.clear();
 }
 
+int write_whole_output(const std::string &destination, const void *data, size_t size,
+                       mode_t create_mode)
+{
+  pending_output out;
+  int error = open_output(out, destination, create_mode);
+  if (error != 0) return error;
+  if (size > 0 && fwrite(data, 1, size, out.fp) != size) {
+    error = errno != 0 ? errno : EIO;
+    abandon_output(out);
+    return error;
+  }
+  return commit_output(out);
+}
+
 void abandon_output_on_signal(const pending_output &out)
 {
   if (!out.final_name.empty()) unlink(out.path.c_str());

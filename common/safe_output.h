@@ -52,6 +52,11 @@ struct pending_output {
 // a commit (then it does nothing).
 void abandon_output(pending_output &out);
 
+// Writes SIZE bytes as the whole of DESTINATION: open, write, commit, or abandon on the
+// first failure (the old file stays). 0 or the errno value of the failure.
+[[nodiscard]] int write_whole_output(const std::string &destination, const void *data,
+                                     size_t size, mode_t create_mode = 0666);
+
 // Removes the temporary with async-signal-safe calls only, for a signal handler that
 // ends the program; the stream is left to the exit.
 void abandon_output_on_signal(const pending_output &out);

@@ -85,21 +85,18 @@ std::string module_of(const std::string &path, size_t extension)
 // Writes `bytes` to `path` whole or not at all.
 void write_output(const std::string &path, const std::string &bytes)
 {
-  pending_output out;
-  int err = open_output(out, path);
-  if (err == 0 && std::fwrite(bytes.data(), 1, bytes.size(), out.fp) != bytes.size())
-    err = errno ? errno : EIO;
-  if (err == 0)
-    err = commit_output(out);
-  if (err != 0) {
-    abandon_output(out);
+  int err = write_whole_output(path, bytes.data(), bytes.size());
+  if (err != 0)
     file_error(path, std::string("cannot write the file: ") + std::strerror(err));
-  }
 }
 
 // Opens the standard modules and the -O ones.
 void open_initial_modules(Env &env, const Options &options, TypingOptions &typing)
 {
+  struct stat library;
+  typing.hides_library_module =
+      !options.path.stdlib.empty() &&
+      stat((options.path.stdlib + "/" + env.module + ".zi").c_str(), &library) == 0;
   typing.missing_standard = open_standard_modules(env);
   for (const std::string &m : options.opens)
     env.open(m, Location{});

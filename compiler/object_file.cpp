@@ -357,14 +357,7 @@ bool decode_object(const std::vector<uint8_t> &bytes, const std::string &file_na
 bool write_object_file(const std::string &path, const ObjectFile &object, std::string &error)
 {
   std::vector<uint8_t> bytes = encode_object(object);
-  pending_output out;
-  int err = open_output(out, path);
-  if (err == 0 && std::fwrite(bytes.data(), 1, bytes.size(), out.fp) != bytes.size())
-    err = errno ? errno : EIO;
-  if (err == 0)
-    err = commit_output(out);
-  else
-    abandon_output(out);
+  int err = write_whole_output(path, bytes.data(), bytes.size());
   if (err != 0) {
     error = path + ": " + std::strerror(err);
     return false;

@@ -105,6 +105,8 @@ void error(Location loc, const std::string &message)
 
 void warning(Location loc, const std::string &message)
 {
+  if (diagnostics.warnings_only_in && loc.file != diagnostics.warnings_only_in)
+    return;
   diagnostics.warnings++;
   std::fputs(format_diagnostic(loc, "warning", message).c_str(), stderr);
 }

@@ -7,7 +7,9 @@
 //     file:line:column: error: sentence
 //       the source line
 //       ^^^^
-// (the carets under the located text, cut at the end of its first line).
+// (the carets under the located text, cut at the end of its first line; a
+// long line is quoted as a window around the located text, with "..."
+// where it is cut).
 // An error ends the compilation of the file: `error` prints it and throws
 // CompileError, which the driver catches. Warnings are printed and counted.
 #ifndef VESK_COMPILER_SOURCE_H
@@ -50,6 +52,9 @@ struct CompileError : std::runtime_error {
 struct Diagnostics {
   int errors = 0;
   int warnings = 0;
+  // When set, warnings about other files are not printed: the toplevel types
+  // its earlier phrases again, whose warnings were given when they were new.
+  const SourceFile *warnings_only_in = nullptr;
 };
 extern Diagnostics diagnostics;
 

@@ -90,6 +90,14 @@ private:
 // may be generalised.
 bool nonexpansive(Expr *e)
 {
+  // The last argument of a constructor is followed in a loop: a list
+  // literal is a chain of them.
+  while (e->kind == Expr::Kind::Construct && !e->args.empty()) {
+    for (size_t i = 0; i + 1 < e->args.size(); i++)
+      if (!nonexpansive(e->args[i]))
+        return false;
+    e = e->args.back();
+  }
   switch (e->kind) {
   case Expr::Kind::Constant:
   case Expr::Kind::Ident:
@@ -136,6 +144,9 @@ void Typer::unknown(Location loc, const std::string &what)
     message += " could not be opened: is the library directory given by -stdlib right, and "
                "are its compiled interfaces up to date?)";
   }
+  if (options_.hides_library_module)
+    message += " (this file is module " + env_.module + ", which takes the place of the "
+               "library's module " + env_.module + " in this file)";
   error(loc, message);
 }
 
@@ -324,38 +335,77 @@ Type *Typer::ident(Expr *e)
 // components are its arguments when `c` takes several. The type expected of
 // `e`, when known, is given to the arguments, so that a wrong element of a
 // list literal is reported as itself, not as the wrong type of the list's
-// tail.
+// tail. A constructor application in the last argument (the tail of a list
+// literal, which may be thousands of elements long) is typed in a loop, not
+// by recursion; the links are checked against what held them on the way
+// back, innermost first, as the recursion would.
 Type *Typer::construct(Expr *e, ConstructorDesc *c, Expr *argument, Type *expected)
 {
-  if (e->kind != Expr::Kind::Construct) {
-    std::vector<Expr *> args;
-    if (argument) {
-      if (c->arity >= 2 && argument->kind == Expr::Kind::Tuple &&
-          (int)argument->args.size() == c->arity)
-        args = argument->args;
-      else
-        args = {argument};
+  struct Link {
+    Expr *e;
+    Type *result;
+    Type *last_expected; // of its last argument, the next link
+  };
+  std::vector<Link> chain;
+  for (;;) {
+    if (e->kind != Expr::Kind::Construct) {
+      std::vector<Expr *> args;
+      if (argument) {
+        if (c->arity >= 2 && argument->kind == Expr::Kind::Tuple &&
+            (int)argument->args.size() == c->arity)
+          args = argument->args;
+        else
+          args = {argument};
+      }
+      if ((int)args.size() != c->arity)
+        error(e->loc, "the constructor " + c->name + " takes " + arity_text(c->arity));
+      e->kind = Expr::Kind::Construct;
+      e->args = std::move(args);
+      e->constr = c;
     }
-    if ((int)args.size() != c->arity)
-      error(e->loc, "the constructor " + c->name + " takes " + arity_text(c->arity));
-    e->kind = Expr::Kind::Construct;
-    e->args = std::move(args);
-    e->constr = c;
-  }
-  Instance inst(arena_, level_);
-  Type *result = inst(c->result);
-  // The result is the constructor's type over fresh variables: unifying it
-  // binds only those, or fails at its head having bound nothing, in which
-  // case the caller reports the clash with the arguments' types known.
-  if (expected) {
-    try {
-      unify(arena_, result, expected);
-    } catch (Clash &) {
+    Instance inst(arena_, level_);
+    Type *result = inst(c->result);
+    // The result is the constructor's type over fresh variables: unifying
+    // it binds only those, or fails at its head having bound nothing, in
+    // which case the caller reports the clash with the arguments' types
+    // known.
+    if (expected) {
+      try {
+        unify(arena_, result, expected);
+      } catch (Clash &) {
+      }
     }
+    size_t n = e->args.size();
+    for (size_t i = 0; i + 1 < n; i++)
+      expr(e->args[i], inst(c->args[i]));
+    chain.push_back({e, result, n ? inst(c->args[n - 1]) : nullptr});
+    if (n == 0)
+      break;
+    Expr *last = e->args[n - 1];
+    ConstructorDesc *next = nullptr;
+    if (last->kind == Expr::Kind::Construct) {
+      next = last->constr;
+    } else if (last->kind == Expr::Kind::Apply && last->args.size() == 2 &&
+               last->args[0]->kind == Expr::Kind::Ident && !local(last->args[0]->name)) {
+      next = env_.constructor(last->args[0]->name);
+      if (next) {
+        last->name = last->args[0]->name;
+        argument = last->args[1];
+      }
+    }
+    if (!next) {
+      expr(last, chain.back().last_expected);
+      break;
+    }
+    e = last;
+    c = next;
+    expected = chain.back().last_expected;
   }
-  for (size_t i = 0; i < e->args.size(); i++)
-    expr(e->args[i], inst(c->args[i]));
-  return result;
+  for (size_t k = chain.size(); k-- > 1;) {
+    chain[k].e->type = chain[k].result;
+    expect(chain[k].e, chain[k].result, chain[k - 1].last_expected);
+  }
+  return chain[0].result;
 }
 
 Type *Typer::apply(Expr *e, Type *expected)

@@ -20,6 +20,10 @@ struct TypingOptions {
   // Standard modules that could not be opened (missing, or of another
   // format), for the hint of an unknown name.
   std::vector<std::string> missing_standard;
+  // Set when the library directory has a module of the file's name, which
+  // the file's own definitions take the place of: the hint of an unknown
+  // name says so.
+  bool hides_library_module = false;
 };
 
 // Types every phrase of `unit` in order. An error ends it (CompileError).

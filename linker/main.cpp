@@ -164,6 +164,28 @@ std::vector<LinkInput> read_inputs(const CommandLine &cl)
   return inputs;
 }
 
+// An output that names one of the files of the command line (an object, the
+// source a .ml argument stands for, the requirements; itself or through a
+// link) would replace it: `veskc -o a.ml a.ml` would lose the program's source.
+void refuse_output_over_input(const std::string &output, const CommandLine &cl,
+                              const std::vector<LinkInput> &inputs)
+{
+  struct stat out;
+  if (output.empty() || !exists(output, out))
+    return;
+  auto refuse_if_same = [&](const std::string &input) {
+    struct stat st;
+    if (exists(input, st) && st.st_dev == out.st_dev && st.st_ino == out.st_ino)
+      die(output + ": this output would replace the input " + input);
+  };
+  for (const std::string &arg : cl.files)
+    refuse_if_same(arg);
+  for (const LinkInput &input : inputs)
+    refuse_if_same(input.file);
+  if (!cl.require.empty())
+    refuse_if_same(cl.require);
+}
+
 void make_library(const CommandLine &cl, std::vector<LinkInput> &inputs)
 {
   ObjectFile library;
@@ -283,11 +305,15 @@ int main(int argc, char **argv)
     die("no files to link");
   if (!cl.library.empty()) {
     std::vector<LinkInput> inputs = read_inputs(cl);
+    refuse_output_over_input(cl.library, cl, inputs);
     make_library(cl, inputs);
     return 0;
   }
   if (cl.exec.empty())
     die("no output: give it with -exec FILE");
-  link(cl, read_inputs(cl));
+  std::vector<LinkInput> inputs = read_inputs(cl);
+  refuse_output_over_input(cl.exec, cl, inputs);
+  refuse_output_over_input(cl.custom_table, cl, inputs);
+  link(cl, inputs);
   return 0;
 }

@@ -75,15 +75,8 @@ int main(int argc, char **argv)
   std::string prefix(sections.prefix.begin(), sections.prefix.end());
   bytes result = build_executable(prefix, sections.code, sections.data,
                                   encode_program_info(info), sections.section4);
-  pending_output output;
-  int err = open_output(output, out, 0777);
-  if (err == 0 && std::fwrite(result.data(), 1, result.size(), output.fp) != result.size())
-    err = errno ? errno : EIO;
-  if (err == 0)
-    err = commit_output(output);
-  if (err != 0) {
-    abandon_output(output);
+  int err = write_whole_output(out, result.data(), result.size(), 0777);
+  if (err != 0)
     die(out + ": " + std::strerror(err));
-  }
   return 0;
 }

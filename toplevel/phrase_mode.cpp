@@ -444,6 +444,7 @@ void PhraseCompiler::compile_phrase(constant_pool &pool)
   Unit &unit = *arena.make<Unit>();
   unit.module = Session_module;
   parse(arena, unit);
+  diagnostics.warnings_only_in = files_.back().get();
   type_unit(env, unit, typing);
   where_ = first_new_ < unit.phrases.size() ? unit.phrases[first_new_]->loc
                                             : Location{files_.back().get(), 0, 0};

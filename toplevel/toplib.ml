@@ -42,7 +42,7 @@ type result = {
   shapes : shape vect;
   names_slot : int;                  (* the exception-name table *)
   first_global : int;                (* where its numbering started *)
-  first_tag : int };;               (* the exception-name table *)
+  first_tag : int };;
 
 type 'a option = None | Some of 'a;;
 
@@ -71,14 +71,16 @@ if !stdlib = "" then
   (try stdlib := sys__getenv "VESKLIB" with Not_found ->
     prerr_string "Variable VESKLIB is undefined.\n"; exit 2);;
 
+(* A file name that the compiler, in its own process, finds as we do. *)
 let absolute name =
   if string_length name > 0 && nth_char name 0 = `/` then name
-  else if (try index_char name `/` >= 0 with Not_found -> false) then
-    (try sys__getenv "PWD" ^ "/" ^ name with Not_found -> name)
-  else name;;
+  else (try sys__getenv "PWD" ^ "/" ^ name with Not_found -> name);;
 
-(* The executable whose third section says what phrases can use. *)
-let program = absolute sys__command_line.(0);;
+(* The executable whose third section says what phrases can use; a name
+   without '/' was found through PATH, and the compiler looks for it there. *)
+let program =
+  let name = sys__command_line.(0) in
+  if (try index_char name `/` >= 0 with Not_found -> false) then absolute name else name;;
 
 let quote word =
   let n = string_length word in
@@ -309,18 +311,18 @@ let run_phrase phrase =
     None -> false
   | Some r ->
       let memory = install r in
-      try
-        start_interp memory 0;
-        iter (fun s -> slots := s :: !slots) r.new_slots;
-        iter (fun (t, _) -> tags := t :: !tags) r.new_tags;
-        chunks := chunk_text "chunk" phrase :: !chunks;
-        iter (print_answer r.shapes) r.answers;
-        true
-      with exn ->
-        (* Its names are left undefined; its effect on types stays. *)
-        chunks := chunk_text "failed" phrase :: !chunks;
-        report exn;
-        false;;
+      match (try start_interp memory 0; None with exn -> Some exn) with
+        None ->
+          iter (fun s -> slots := s :: !slots) r.new_slots;
+          iter (fun (t, _) -> tags := t :: !tags) r.new_tags;
+          chunks := chunk_text "chunk" phrase :: !chunks;
+          iter (print_answer r.shapes) r.answers;
+          true
+      | Some exn ->
+          (* Its names are left undefined; its effect on types stays. *)
+          chunks := chunk_text "failed" phrase :: !chunks;
+          report exn;
+          false;;
 
 (* #load: links an object's units into the session and runs their
    initialisation; their names are known from then on, unless it raised. *)

@@ -73,7 +73,9 @@ int ShapeTable::shape(Type *t)
   if (decl->kind != TypeDecl::Kind::Variant && decl->kind != TypeDecl::Kind::Record)
     return add(pool_.add_atom(Sh_abstr));
 
-  std::string key = TypePrinter(false, false).print(t) + " " + decl->module;
+  // The instance by its text and its declaration: a type defined again under
+  // the same name prints the same.
+  std::string key = TypePrinter(false, false).print(t) + " " + std::to_string(uintptr_t(decl));
   auto known = instances_.find(key);
   if (known != instances_.end())
     return known->second;

@@ -10,8 +10,8 @@
 //     | Sh_variant of (string * int list) vect (by tag: name, argument shapes)
 //
 // Shapes refer to each other by their index in one table, so that the shape
-// of a recursive type is finite: each instance of a type constructor (by its
-// printed text) has one entry. Abbreviations are expanded; type variables
+// of a recursive type is finite: each instance of a type constructor (its
+// declaration and arguments) has one entry. Abbreviations are expanded; type variables
 // and abstract types are Sh_abstr.
 #ifndef VESK_TOPLEVEL_VALUE_SHAPE_H
 #define VESK_TOPLEVEL_VALUE_SHAPE_H
@@ -41,7 +41,7 @@ private:
   Env &env_;
   constant_pool &pool_;
   std::vector<uint32_t> nodes_;           // by shape index
-  std::map<std::string, int> instances_;  // a variant or record instance's text -> index
+  std::map<std::string, int> instances_;  // a variant or record instance -> index
   int depth_ = 0;                         // of the type being walked
 };
 

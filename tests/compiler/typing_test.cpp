@@ -180,6 +180,23 @@ TEST(Typing, AWildcardForSeveralArgumentsBecomesOnePerArgument)
   EXPECT_EQ(repr(p->sub[1]->type)->decl, predefined().string_);
 }
 
+// A list literal as long as the parser allows is typed down its chain of
+// `::` in a loop: here on the test's ordinary stack, which recursion would
+// overflow.
+TEST(Typing, ALongListLiteralTakesNoStackForItsLength)
+{
+  std::string source = "let v = [";
+  for (int i = 0; i < 19000; i++)
+    source += "[]; ";
+  Typed t(source + "];;");
+  Type *v = repr(t.unit->phrases[0]->bindings[0].pattern->var->type);
+  ASSERT_EQ(v->decl, predefined().list);
+  Type *element = repr(v->args[0]);
+  ASSERT_EQ(element->decl, predefined().list);
+  // A list of values is a value: its variable is generalised.
+  EXPECT_EQ(repr(element->args[0])->level, generic_level);
+}
+
 TEST(Typing, ALaterDefinitionIsANewGlobal)
 {
   Typed t("let x = 1;;\nlet y = x;;\nlet x = \"s\";;\nlet z = x;;");

@@ -292,6 +292,39 @@ TEST_F(Link, RefusalsNameTheFileAndLeaveTheOutputAlone)
   }
 }
 
+// `veskc -o a.ml a.ml` passes the source's name as the output: the link must
+// not write the executable over a file it was given, whichever output names it.
+TEST_F(Link, AnOutputThatNamesAnInputIsRefusedAndTheInputKept)
+{
+  write_library();
+  // The source first: an object written after it is never older than it,
+  // whatever the clock's granularity.
+  write_file("u.ml", "let x = 1;;\n");
+  write_object("u.zo", {printer("u")});
+  write_file("req", "module io\n");
+  ASSERT_EQ(symlink("u.zo", "alias"), 0);
+  struct Case {
+    std::string args, replaced, input;
+  };
+  const Case cases[] = {
+      {"-exec u.zo lib.zo u.zo", "u.zo", "u.zo"},
+      {"-exec u.ml lib.zo u.ml", "u.ml", "u.ml"},
+      {"-exec alias lib.zo u.zo", "alias", "u.zo"},
+      {"-exec prog -custom lib.zo lib.zo u.zo", "lib.zo", "lib.zo"},
+      {"-exec req -require req lib.zo u.zo", "req", "req"},
+      {"-library u.zo lib.zo u.zo", "u.zo", "u.zo"},
+  };
+  for (const Case &c : cases) {
+    std::string before = read_file(c.input.c_str());
+    Outcome r = vesklink(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, "vesklink: " + c.replaced + ": this output would replace the input " +
+                         c.input + "\n")
+        << c.args;
+    EXPECT_EQ(read_file(c.input.c_str()), before) << c.args;
+  }
+}
+
 // An object compiled from a source dated in the future is always older than
 // it: the dates tell nothing then.
 TEST_F(Link, ASourceDatedInTheFutureDoesNotMakeItsObjectStale)

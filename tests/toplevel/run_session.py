@@ -2,10 +2,11 @@
 """Runs one scripted toplevel session: NAME.in is the standard input of
 `vesk` (the launcher, which starts $VESKLIB/vesktop), run in the case's
 folder (so that #use finds its files), and its standard output must be
-NAME.out exactly, its standard error empty, its status 0. The toplevel's
-temporary files go to a fresh TMPDIR, which must be empty again at the end.
+NAME.out exactly, its standard error empty, its status 0. NAME.args, when
+present, holds options for vesk, one a line. The toplevel's temporary files
+go to a fresh TMPDIR, which must be empty again at the end.
 
-Usage: run_session.py VESK VESKRUN VESKLIB NAME.in [VESK OPTIONS...]"""
+Usage: run_session.py VESK VESKRUN VESKLIB NAME.in"""
 import os
 import subprocess
 import sys
@@ -14,7 +15,10 @@ import tempfile
 
 def main():
     vesk, veskrun, vesklib, case = sys.argv[1:5]
-    options = sys.argv[5:]
+    try:
+        options = open(case[:-3] + ".args").read().split("\n")[:-1]
+    except FileNotFoundError:
+        options = []
     expected = open(case[:-3] + ".out", "rb").read()
     with tempfile.TemporaryDirectory() as tmp, open(case, "rb") as stdin:
         env = dict(os.environ, VESKLIB=vesklib, TMPDIR=tmp,

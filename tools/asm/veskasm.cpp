@@ -94,14 +94,7 @@ options read_options(int argc, char **argv)
 // target is replaced whole or not at all, a device or a pipe is written straight.
 void write_output(const std::string &name, const bytes &contents, bool executable)
 {
-  pending_output out;
-  int error = open_output(out, name, executable ? 0777 : 0666);
-  if (error == 0 && std::fwrite(contents.data(), 1, contents.size(), out.fp) != contents.size())
-    error = errno;
-  if (error == 0)
-    error = commit_output(out);
-  else
-    abandon_output(out);
+  int error = write_whole_output(name, contents.data(), contents.size(), executable ? 0777 : 0666);
   if (error != 0) fail("cannot write " + name + ": " + std::strerror(error));
 }
 
