@@ -1165,6 +1165,9 @@ void write_object(const Unit &unit, const Signature *interface, const InterfaceD
     for (const Signature::Item &item : interface->items)
       if (item.kind == Signature::Item::Kind::Exception)
         translate.interface_exceptions.push_back(item.exception->name);
+      else if (item.kind == Signature::Item::Kind::Value &&
+               item.value->kind == ValueDesc::Kind::Global)
+        translate.interface_values.insert(item.value->name);
   Arena arena;
   LamBuilder builder(arena);
   ObjectFile object;

@@ -88,7 +88,7 @@ struct Clause {
 class Translator {
 public:
   Translator(LamBuilder &b, const Unit &unit, const TranslateOptions &options)
-      : b_(b), unit_(unit)
+      : b_(b), unit_(unit), exported_(options.interface_values)
   {
     out_.module = unit.module;
     out_.source_file = unit.file ? unit.file->name : unit.module + ".ml";
@@ -98,6 +98,7 @@ public:
 
 private:
   LamBuilder &b_;
+  const std::set<std::string> &exported_; // see TranslateOptions::interface_values
   const Unit &unit_;
   LUnit out_;
   std::unordered_map<const Variable *, Lam *> env_; // a local: its variable or access path
@@ -951,7 +952,13 @@ Lam *Translator::phrase(Phrase *p)
     for (const ExceptionDef &def : p->exceptions)
       if (def.constr) own_exceptions_[def.constr] = own_exception(def.name);
     return nullptr;
-  default: return nullptr; // types, externals, #open, #close, #ident: no code
+  case Phrase::Kind::External: {
+    const ValueDesc *desc = p->external_desc;
+    if (!desc || !exported_.count(desc->name)) return nullptr;
+    new_slot(desc);
+    return set_global(desc, prim_closure(desc, desc->scheme, p->loc));
+  }
+  default: return nullptr; // types, #open, #close, #ident: no code
   }
 }
 

@@ -11,6 +11,10 @@
 #ifndef VESK_COMPILER_TRANSLATE_H
 #define VESK_COMPILER_TRANSLATE_H
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "lambda.h"
 #include "types.h"
 
@@ -20,6 +24,10 @@ struct TranslateOptions {
   // The exceptions that the unit's interface declares, in order: the unit
   // defines them (its implementation does not declare them again).
   std::vector<std::string> interface_exceptions;
+  // The values that the interface declares with `value`: an `external` of
+  // the implementation that defines one also makes it a global, a closure
+  // over the primitive, for the modules that use it.
+  std::set<std::string> interface_values;
 };
 
 // Throws CompileError (after printing it) on what the machine cannot do

@@ -3,7 +3,8 @@
 change, then linked. A unit compiled against an interface that has changed
 since must be refused by the linker (it would read the module's globals as
 values of the old types); one whose interface is the same, byte for byte,
-must still link, whatever changed in the implementation behind it.
+must still link, whatever changed in the implementation behind it. What an interface
+declares is defined for the other modules, also by an `external`.
 
 Each scenario is a list of steps run in one fresh folder:
   ("write", FILE, TEXT)
@@ -52,6 +53,13 @@ SCENARIOS = {
         ("refused", ["lib.zo", "use.zo"], STALE_USE),
         ("compile", ["use.ml"]),
         ("link", ["lib.zo", "use.zo"], "8\n"),
+    ],
+    "an interface value defined by an external": [
+        ("write", "n.mli", "value len : string -> int;;\n"),
+        ("write", "n.ml", 'external len : string -> int = "%string_length";;\n'),
+        ("write", "use.ml", 'print_int (n__len "abcd"); print_newline ();;\n'),
+        ("compile", ["n.mli", "n.ml", "use.ml"]),
+        ("link", ["n.zo", "use.zo"], "4\n"),
     ],
     "a unit compiled against a module two steps away": [
         ("write", "lib.ml", "let v = 41;;\n"),
