@@ -1161,13 +1161,15 @@ void write_object(const Unit &unit, const Signature *interface, const InterfaceD
                   const EmitOptions &options, const std::string &path)
 {
   TranslateOptions translate;
-  if (interface)
-    for (const Signature::Item &item : interface->items)
+  if (interface) {
+    for (const Signature::Item &item : interface->items) {
       if (item.kind == Signature::Item::Kind::Exception)
         translate.interface_exceptions.push_back(item.exception->name);
       else if (item.kind == Signature::Item::Kind::Value &&
                item.value->kind == ValueDesc::Kind::Global)
         translate.interface_values.insert(item.value->name);
+    }
+  }
   Arena arena;
   LamBuilder builder(arena);
   ObjectFile object;

@@ -98,8 +98,8 @@ public:
 
 private:
   LamBuilder &b_;
-  const std::set<std::string> &exported_; // see TranslateOptions::interface_values
   const Unit &unit_;
+  const std::set<std::string> &exported_; // see TranslateOptions::interface_values
   LUnit out_;
   std::unordered_map<const Variable *, Lam *> env_; // a local: its variable or access path
   std::unordered_map<const Variable *, int> uses_;
