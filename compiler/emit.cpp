@@ -366,10 +366,13 @@ void Emitter::expr(const Lam *t, bool tail)
   case Lam::Kind::LetRec: let_rec(t, tail); return;
   case Lam::Kind::Prim: prim(t, tail); return;
   case Lam::Kind::Seq: {
-    // A constant or a variable evaluated for its effect has none.
-    Lam::Kind first = t->args[0]->kind;
-    if (first != Lam::Kind::Const && first != Lam::Kind::Var) expr(t->args[0], false);
-    expr(t->args[1], tail);
+    // A loop down the chain of a long sequence. A constant or a variable
+    // evaluated for its effect has none.
+    for (; t->kind == Lam::Kind::Seq; t = t->args[1]) {
+      Lam::Kind first = t->args[0]->kind;
+      if (first != Lam::Kind::Const && first != Lam::Kind::Var) expr(t->args[0], false);
+    }
+    expr(t, tail);
     return;
   }
   case Lam::Kind::If: {

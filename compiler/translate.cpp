@@ -788,9 +788,23 @@ Lam *Translator::expr(Expr *e)
   }
   case Expr::Kind::Ident: return ident(e);
   case Expr::Kind::Construct: {
-    std::vector<Lam *> args;
-    for (Expr *a : e->args) args.push_back(expr(a));
-    return make_block(tag_of(e->constr), std::move(args), true, e->loc);
+    // Constructors nested through their last argument (a list literal's
+    // `::`) are walked in a loop: the chain is as long as the data written.
+    // The arguments are translated in the order of the recursion.
+    std::vector<Expr *> chain;
+    std::vector<std::vector<Lam *>> fields;
+    Expr *c = e;
+    for (; c->kind == Expr::Kind::Construct && !c->args.empty(); c = c->args.back()) {
+      chain.push_back(c);
+      fields.emplace_back();
+      for (size_t i = 0; i + 1 < c->args.size(); i++) fields.back().push_back(expr(c->args[i]));
+    }
+    Lam *t = chain.empty() ? make_block(tag_of(c->constr), {}, true, c->loc) : expr(c);
+    for (size_t i = chain.size(); i-- > 0;) {
+      fields[i].push_back(t);
+      t = make_block(tag_of(chain[i]->constr), std::move(fields[i]), true, chain[i]->loc);
+    }
+    return t;
   }
   case Expr::Kind::Apply: return apply(e);
   case Expr::Kind::Tuple: {
@@ -814,8 +828,14 @@ Lam *Translator::expr(Expr *e)
     return b_.prim(p, {expr(e->args[0]), value});
   }
   case Expr::Kind::Sequence: {
-    Lam *first = expr(e->args[0]);
-    return b_.seq(first, expr(e->args[1]));
+    // A sequence nests to the right, as long as the code written: a loop.
+    std::vector<Lam *> firsts;
+    Expr *rest = e;
+    for (; rest->kind == Expr::Kind::Sequence; rest = rest->args[1])
+      firsts.push_back(expr(rest->args[0]));
+    Lam *t = expr(rest);
+    for (size_t i = firsts.size(); i-- > 0;) t = b_.seq(firsts[i], t);
+    return t;
   }
   case Expr::Kind::If: {
     Lam *cond = expr(e->args[0]);
