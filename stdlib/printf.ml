@@ -3,7 +3,7 @@
 (* At run time a format is its text. *)
 type ('a, 'b, 'c) format == string;;
 
-(* A conversion's specification: "%", the flags, the width and the
+(* A conversion's text ("spec" below): "%", the flags, the width and the
    precision (a * takes its number from an argument), then the letter.
    Those of integers and floats go to the run-time's formatting; strings,
    characters and booleans are padded here. *)
@@ -18,7 +18,7 @@ let read_number spec i =
     else n, i in
   read 0 i;;
 
-(* s as a %s of the specification writes it: cut to the precision, then
+(* s as a %s conversion of that text writes it: cut to the precision, then
    padded with spaces to the width, on the left unless the flag - is
    given. *)
 let pad spec s =
@@ -53,7 +53,7 @@ let format_text fmt finish =
     else if nth_char fmt i = `%` then conversion i (sub_string fmt start (i - start) :: pieces)
     else literal start (i + 1) pieces
   and conversion percent pieces =
-    (* The specification is prefix, then the format's text from "from" to
+    (* The conversion's text is prefix, then the format's text from "from" to
        i; a * takes its number from an argument and writes it in. *)
     let rec scan prefix from i =
       if i >= len then bad_format fmt
