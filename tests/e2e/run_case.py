@@ -1,13 +1,8 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case: assembles NAME.vs with veskasm, runs it with
-veskrun and compares what it did with the files beside it:
+veskrun and compares what it did with the files beside it (tests/case_files.py
+lists them), and:
 
-  NAME.stdout   expected standard output (absent: empty)
-  NAME.stderr   expected standard error (absent: empty)
-  NAME.status   expected exit status (absent: 0)
-  NAME.args     arguments for the program, one per line (optional)
-  NAME.env      VAR=VALUE lines added to the environment (optional)
-  NAME.stdin    standard input (optional; absent: empty)
   NAME.signal   keyboard-break case (optional): its first line is a text;
                 once the program has written it on standard output, the
                 runner sends SIGINT to the program. Standard input is then
@@ -27,13 +22,8 @@ import sys
 import tempfile
 import threading
 
-
-def read(path, default=b""):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return default
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from case_files import arguments, check, environment, read  # noqa: E402
 
 
 def run_with_break(command, env, cwd, marker):
@@ -84,20 +74,8 @@ def main():
         if asm.returncode != 0:
             sys.stderr.write("veskasm failed:\n" + asm.stderr.decode(errors="replace"))
             return 1
-        env = dict(os.environ)
-        own = {}
-        for line in read(base + ".env").decode().splitlines():
-            if "=" in line:
-                k, v = line.split("=", 1)
-                own[k] = v
-        env.update(own)
-        if a.param and "VESKRUNPARAM" not in own:
-            env["VESKRUNPARAM"] = a.param
-        if a.heap_check:
-            env["VESK_HEAP_CHECK"] = "1"
-        if a.checked:
-            env["VESK_CHECKED"] = "1"
-        args = [l for l in read(base + ".args").decode().splitlines() if l]
+        env = environment(base, a.param, a.heap_check, a.checked)
+        args = arguments(base)
         command = [a.veskrun, exe] + args
         marker = read(base + ".signal", None)
         if marker is not None:
@@ -106,19 +84,7 @@ def main():
             run = subprocess.run(command, input=read(base + ".stdin"),
                                  capture_output=True, env=env, cwd=tmp, timeout=600)
             status, stdout, stderr = run.returncode, run.stdout, run.stderr
-    want_status = int(read(base + ".status", b"0").strip() or 0)
-    failures = []
-    if status != want_status:
-        failures.append(f"status {status}, expected {want_status}")
-    if stdout != read(base + ".stdout"):
-        failures.append("stdout differs:\n--- got\n" + stdout.decode(errors="replace")
-                        + "--- expected\n" + read(base + ".stdout").decode(errors="replace"))
-    if stderr != read(base + ".stderr"):
-        failures.append("stderr differs:\n--- got\n" + stderr.decode(errors="replace")
-                        + "--- expected\n" + read(base + ".stderr").decode(errors="replace"))
-    for f in failures:
-        sys.stderr.write(f + "\n")
-    return 1 if failures else 0
+    return check(base, status, stdout, stderr)
 
 
 if __name__ == "__main__":

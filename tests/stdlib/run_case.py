@@ -1,14 +1,9 @@
 #!/usr/bin/env python3
 """Runs one library case: NAME.ml is compiled with veskcomp against the
 library, linked with vesklink and run with veskrun in a fresh folder, and
-what it did is compared with the files beside it:
+what it did is compared with the files beside it (tests/case_files.py lists
+them), and:
 
-  NAME.stdout    expected standard output (absent: empty)
-  NAME.stderr    expected standard error (absent: empty)
-  NAME.status    expected exit status (absent: 0)
-  NAME.args      arguments for the program, one per line (optional)
-  NAME.env       VAR=VALUE lines added to the environment (optional)
-  NAME.stdin     standard input (optional; absent: empty)
   NAME.grammars  grammars the program uses (optional): lines "PATH MODULE",
                  PATH relative to the case's folder; each is turned into the
                  parser module MODULE by veskyacc and compiled before NAME.ml
@@ -26,13 +21,8 @@ import subprocess
 import sys
 import tempfile
 
-
-def read(path, default=b""):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return default
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from case_files import arguments, check, environment, read  # noqa: E402
 
 
 def step(command, cwd, what):
@@ -84,31 +74,12 @@ def main():
         if failed:
             sys.stderr.write(failed)
             return 1
-        env = dict(os.environ)
+        env = environment(base, a.param, a.heap_check)
         env["VESKRUN"] = os.path.abspath(a.veskrun)
-        for line in read(base + ".env").decode().splitlines():
-            if "=" in line:
-                k, v = line.split("=", 1)
-                env[k] = v
-        if a.param:
-            env["VESKRUNPARAM"] = a.param
-        if a.heap_check:
-            env["VESK_HEAP_CHECK"] = "1"
-        args = [l for l in read(base + ".args").decode().splitlines() if l]
+        args = arguments(base)
         run = subprocess.run([a.veskrun, "prog"] + args, input=read(base + ".stdin"),
                              capture_output=True, env=env, cwd=tmp, timeout=120)
-    failures = []
-    want_status = int(read(base + ".status", b"0").strip() or 0)
-    if run.returncode != want_status:
-        failures.append(f"status {run.returncode}, expected {want_status}")
-    for stream, got in (("stdout", run.stdout), ("stderr", run.stderr)):
-        want = read(base + "." + stream)
-        if got != want:
-            failures.append(f"{stream} differs:\n--- got\n" + got.decode(errors="replace")
-                            + "--- expected\n" + want.decode(errors="replace"))
-    for f in failures:
-        sys.stderr.write(f + "\n")
-    return 1 if failures else 0
+    return check(base, run.returncode, run.stdout, run.stderr)
 
 
 if __name__ == "__main__":
