@@ -164,7 +164,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Next                                                                 \
   do {                                                                       \
     if constexpr (Checked) checked_fetch(&place, pc);                        \
-    goto *jumptable[*pc++];                                                  \
+    pc++;                                                                    \
+    goto *jumptable[pc[-1]];                                                 \
   } while (0)
 
   /* The checked mode's tests (nothing in the normal loop). Check(cond,
