@@ -1400,6 +1400,19 @@ lbl_DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL:
   acc -= 2;
   pc += 2;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
+  /* A call of a global g on a local less one (PUSH_MARK, a short GET_LOCAL,
+   * DEC_INT, PUSH_CALL_GLOBAL g) or on acc less two (DEC_INT, DEC_INT,
+   * PUSH_CALL_GLOBAL g): the work of PUSH_CALL_GLOBAL g, whose handler
+   * reads g at pc. */
+lbl_PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL:
+  *--asp = 0;
+  acc = Local(fused_local_at(pc)) - 2;
+  pc += 3;
+  goto lbl_PUSH_CALL_GLOBAL;
+lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
+  acc -= 4;
+  pc += 2;
+  goto lbl_PUSH_CALL_GLOBAL;
   /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
