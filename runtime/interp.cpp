@@ -161,10 +161,15 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   void *const *const jumptable =
     (size_t)(code - start_code) < code_size ? fused_table : checked_table;
 
+  /* Dispatch. The empty asm makes pc's increment a step of its own, so
+   * that a handler's own advance and this one fold into one addition and
+   * the opcode is read behind pc (the compiler would otherwise compute the
+   * opcode's address and the next pc apart, one instruction more). */
 #define Next                                                                 \
   do {                                                                       \
     if constexpr (Checked) checked_fetch(&place, pc);                        \
     pc++;                                                                    \
+    __asm__("" : "+r"(pc));                                                  \
     goto *jumptable[pc[-1]];                                                 \
   } while (0)
 
