@@ -1,7 +1,8 @@
 (* Five bodies (the sun and the four giant planets, momentum already
    balanced) moved 200,000 steps of 0.01; the energy printed before and
    after, the floating-point operations in the order of the C version
-   (bench/nbody.vs by hand). *)
+   (bench/nbody.vs by hand, whose vector accesses are unchecked). *)
+#open "fvect";;
 type body =
   { mutable x : float; mutable y : float; mutable z : float;
     mutable vx : float; mutable vy : float; mutable vz : float;
