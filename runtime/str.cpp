@@ -37,15 +37,17 @@ value compare_strings(value s1, value s2)
   mlsize_t shorter = l1 < l2 ? l1 : l2;
   mlsize_t i = common_prefix_length(s1, s2, shorter);
   if (i < shorter) return Val_int(Bytes_val(s1)[i] < Bytes_val(s2)[i] ? -1 : 1);
-  if (l1 == l2) return Val_int(0);
-  return Val_int(l1 < l2 ? -2 : 2);
+  int32_t longer = (int32_t)(l1 - l2); /* lengths are below 2^24 */
+  return Val_int(longer == 0 ? 0 : longer < 0 ? -2 : 2);
 }
 
+/* A negative start or length, taken as unsigned 32 bits, is at least
+ * 2^32 - 2^30, past the length of any string: the end of the range summed in
+ * 64 bits (where it cannot wrap) is then one compare that refuses them too. */
 void check_range(value s, value start, value length, const char *primitive)
 {
-  int32_t from = Int_val(start), count = Int_val(length);
-  if (from < 0 || count < 0 || (uint32_t)from + (uint32_t)count > string_length(s))
-    invalid_argument(primitive);
+  uint64_t end = (uint64_t)(uint32_t)Int_val(start) + (uint32_t)Int_val(length);
+  if (end > string_length(s)) invalid_argument(primitive);
 }
 
 /* memmove without the library call for the few bytes that most blits move

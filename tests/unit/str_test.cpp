@@ -115,6 +115,32 @@ TEST(Str, BlitMovesOverlappingRanges)
   EXPECT_EQ(string_of(dst), "abcdYZ");
 }
 
+// A range with a negative start or length, or past either string's end, is
+// refused before a byte moves; -1 and 2 would sum to 1 in 32 bits.
+TEST(Str, BlitRefusesRangesOutsideEitherString)
+{
+  start_runtime();
+  struct {
+    int src_start, dst_start, len;
+  } cases[] = {
+      {-1, 0, 2}, {0, -1, 2}, {0, 0, -1}, {2, 0, 3}, {0, 4, 3},
+      {0, 0, 5}, {Max_int, 0, 1}, {0, 0, Max_int}, {Min_int, 0, 1}, {1, 1, Min_int},
+  };
+  for (auto &c : cases) {
+    value src = major_string("wxyz"), dst = major_string("abcdef");
+    value exn = Val_int(0);
+    EXPECT_TRUE(raises([&] {
+      blit_string(src, Val_int(c.src_start), dst, Val_int(c.dst_start), Val_int(c.len));
+    }, &exn)) << c.src_start << " " << c.dst_start << " " << c.len;
+    ASSERT_TRUE(Is_block(exn) && Tag_val(exn) == Invalid_argument_exn);
+    EXPECT_EQ(exn_message(exn), "blit_string");
+    EXPECT_EQ(string_of(dst), "abcdef");
+  }
+  value src = major_string("wxyz"), dst = major_string("abcdef");
+  blit_string(src, Val_int(0), dst, Val_int(2), Val_int(4));  // both ranges end at an end
+  EXPECT_EQ(string_of(dst), "abwxyz");
+}
+
 TEST(Str, FillStoresTheLowByte)
 {
   start_runtime();
