@@ -44,10 +44,18 @@ inline int32_t string_difference(value a, value b)
 {
   mlsize_t la = string_length(a), lb = string_length(b);
   mlsize_t shorter = la < lb ? la : lb;
-  const unsigned char *p = Bytes_val(a), *q = Bytes_val(b);
-  mlsize_t i = common_prefix_length(p, q, shorter);
-  if (i < shorter) return (int32_t)p[i] - (int32_t)q[i];
+  mlsize_t i = common_prefix_length(a, b, shorter);
+  if (i < shorter) return (int32_t)Bytes_val(a)[i] - (int32_t)Bytes_val(b)[i];
   return (int32_t)la - (int32_t)lb;
+}
+
+/* For equality alone: nonzero when two strings differ. Strings of different
+ * lengths need no look at their bytes. */
+inline int32_t string_inequality(value a, value b)
+{
+  mlsize_t la = string_length(a);
+  if (la != string_length(b)) return 1;
+  return common_prefix_length(a, b, la) != la;
 }
 
 /* -1, 0 or 1; a NaN on either side makes the result 1. */
@@ -67,7 +75,9 @@ enum pair_outcome {
 };
 
 /* Compares a and b without looking at their fields. Pair_decided sets
- * *result; Pair_fields sets *fields to the common size. Allocates nothing. */
+ * *result; Pair_fields sets *fields to the common size. Allocates nothing.
+ * Equality: only whether *result is zero matters, not its sign or size. */
+template <bool Equality>
 inline pair_outcome compare_pair(value a, value b, int32_t *result, mlsize_t *fields)
 {
   if (a == b) {
@@ -94,7 +104,7 @@ inline pair_outcome compare_pair(value a, value b, int32_t *result, mlsize_t *fi
   } else {
     switch (ta) {
     case String_tag:
-      *result = string_difference(a, b);
+      *result = Equality ? string_inequality(a, b) : string_difference(a, b);
       break;
     case Double_tag:
       *result = float_difference(a, b);
@@ -123,6 +133,7 @@ inline pair_outcome compare_pair(value a, value b, int32_t *result, mlsize_t *fi
 
 /* Compares the fields of a and b, two structured blocks of size fields, and
  * whatever they lead to; the walk of the header comment. */
+template <bool Equality>
 [[gnu::noinline]] int32_t compare_fields(value a, value b, mlsize_t fields)
 {
   compare_stack stack;
@@ -136,7 +147,7 @@ inline pair_outcome compare_pair(value a, value b, int32_t *result, mlsize_t *fi
     b = Field(b, 0);
     for (;;) {
       int32_t r;
-      pair_outcome outcome = compare_pair(a, b, &r, &fields);
+      pair_outcome outcome = compare_pair<Equality>(a, b, &r, &fields);
       if (outcome == Pair_fields) break;
       if (outcome != Pair_decided) {
         stack.release();
@@ -154,17 +165,23 @@ inline pair_outcome compare_pair(value a, value b, int32_t *result, mlsize_t *fi
   }
 }
 
-}  // namespace
-
 /* Flat values are decided here, with no walk to set up. */
-int32_t compare_val(value a, value b)
+template <bool Equality>
+int32_t compare_walk(value a, value b)
 {
   int32_t r;
   mlsize_t fields;
-  pair_outcome outcome = compare_pair(a, b, &r, &fields);
+  pair_outcome outcome = compare_pair<Equality>(a, b, &r, &fields);
   if (outcome == Pair_decided) return r;
-  if (outcome == Pair_fields) return compare_fields(a, b, fields);
+  if (outcome == Pair_fields) return compare_fields<Equality>(a, b, fields);
   refuse(outcome);
+}
+
+}  // namespace
+
+int32_t compare_val(value a, value b)
+{
+  return compare_walk<false>(a, b);
 }
 
 /* compare returns the difference as an integer. One outside the 31-bit range
@@ -175,13 +192,16 @@ value compare(value a, value b)
   return compare_result(compare_val(a, b));
 }
 
-/* The boolean comparisons decide on the sign of the difference itself. */
-#define Comparison_primitive(name, test) \
-  value name(value a, value b) { return Val_bool(compare_val(a, b) test 0); }
-Comparison_primitive(equal, ==)
-Comparison_primitive(notequal, !=)
-Comparison_primitive(lessthan, <)
-Comparison_primitive(lessequal, <=)
-Comparison_primitive(greaterthan, >)
-Comparison_primitive(greaterequal, >=)
+/* The boolean comparisons decide on the sign of the difference itself;
+ * equal and notequal on whether there is one, which the walk in equality
+ * mode finds sooner (the same pairs visited in the same order, so the same
+ * refusals). */
+#define Comparison_primitive(name, equality, test) \
+  value name(value a, value b) { return Val_bool(compare_walk<equality>(a, b) test 0); }
+Comparison_primitive(equal, true, ==)
+Comparison_primitive(notequal, true, !=)
+Comparison_primitive(lessthan, false, <)
+Comparison_primitive(lessequal, false, <=)
+Comparison_primitive(greaterthan, false, >)
+Comparison_primitive(greaterequal, false, >=)
 #undef Comparison_primitive

@@ -105,15 +105,18 @@ static void hash_aux(value v)
  * bits. */
 value hash_univ_param(value count, value limit, value v)
 {
-  /* An integer, the most frequent key, mixed into the empty accumulator
-   * when the budgets let one value in: the walk's result without the walk. */
-  if (Is_int(v)) {
-    bool mixed = Int_val(count) >= 0 && Int_val(limit) >= 1;
-    return Val_int(mixed ? (uint32_t)Int_val(v) & 0x3FFFFFFFu : 0);
-  }
-  hash_univ_count = Int_val(count);
-  hash_univ_limit = Int_val(limit);
+  /* The most frequent keys, an integer or a string of the heaps, are one
+   * value mixed into the empty accumulator when the budgets let one in:
+   * the walk's result without the walk. */
+  bool one_value = Int_val(count) >= 0 && Int_val(limit) >= 1;
+  if (Is_int(v)) return Val_int(one_value ? (uint32_t)Int_val(v) & 0x3FFFFFFFu : 0);
   hash_accu = 0;
-  hash_aux(v);
+  if ((Is_young(v) || Is_in_heap(v)) && Tag_val(v) == String_tag) {
+    if (one_value) mix_bytes(Bytes_val(v), string_length(v));
+  } else {
+    hash_univ_count = Int_val(count);
+    hash_univ_limit = Int_val(limit);
+    hash_aux(v);
+  }
   return Val_int(hash_accu & 0x3FFFFFFFu);
 }

@@ -165,7 +165,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Next                                                                 \
   do {                                                                       \
     if constexpr (Checked) checked_fetch(&place, pc);                        \
-    goto *jumptable[*pc++];                                                  \
+    pc++;                                                                    \
+    goto *jumptable[pc[-1]];                                                 \
   } while (0)
 
   /* The checked mode's tests (nothing in the normal loop). Check(cond,
@@ -890,16 +891,21 @@ lbl_VECTOR_LENGTH:
     Check_int(asp[0], "the position");                                       \
     Check((uint32_t)Int_val(asp[0]) < length_, "the position lies outside the string", asp[0]); \
   } while (0)
+  /* The field of a vector at a position given as its integer word w, a
+   * verified position (w = 2n + 1, n >= 0): its byte offset 4n is 2w - 2,
+   * one address computation with no shift or sign extension. */
+#define Vector_field(vector, w) \
+  (*(value *)((char *)Ptr_val(vector) + 2 * (uintptr_t)(uint32_t)(w) - 2))
 lbl_VECTOR_GET:
   Check_args(1);
   Check_vector_position();
-  acc = Field(acc, Int_val(*asp));
+  acc = Vector_field(acc, *asp);
   asp++;
   Next;
 lbl_VECTOR_SET:
   Check_args(2);
   Check_vector_position();
-  modify(&Field(acc, Int_val(asp[0])), asp[1]);
+  modify(&Vector_field(acc, asp[0]), asp[1]);
   asp += 2;
   acc = Atom_local(0);
   Next;
@@ -1433,6 +1439,19 @@ lbl_DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL:
   acc -= 2;
   pc += 2;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
+  /* A call of a global g on a local less one (PUSH_MARK, a short GET_LOCAL,
+   * DEC_INT, PUSH_CALL_GLOBAL g) or on acc less two (DEC_INT, DEC_INT,
+   * PUSH_CALL_GLOBAL g): the work of PUSH_CALL_GLOBAL g, whose handler
+   * reads g at pc. */
+lbl_PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL:
+  *--asp = 0;
+  acc = Local(fused_local_at(pc)) - 2;
+  pc += 3;
+  goto lbl_PUSH_CALL_GLOBAL;
+lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
+  acc -= 4;
+  pc += 2;
+  goto lbl_PUSH_CALL_GLOBAL;
   /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:

@@ -137,10 +137,12 @@ enum { Any_local = 256 };
 
 /* A call's arguments begun after a pushed one: the second call of an
  * addition (fib (n-1) + fib (n-2)) or of arguments computed by calls; a
- * tail call through a global, as a compiler may write it. */
+ * tail call through a global, as a compiler may write it; a call of a
+ * global on its argument less two (f (n-2)). */
 #define CALL_IDIOMS(FUSED_TRIPLE)                                                \
   FUSED_TRIPLE(PUSH_PUSH_MARK_LOCAL, PUSH, PUSH_MARK, Any_local)                 \
-  FUSED_TRIPLE(PUSH_GLOBAL_GET_TAIL_CALL, PUSH, GLOBAL_GET, TAIL_CALL)
+  FUSED_TRIPLE(PUSH_GLOBAL_GET_TAIL_CALL, PUSH, GLOBAL_GET, TAIL_CALL)           \
+  FUSED_TRIPLE(DEC_INT_DEC_INT_PUSH_CALL_GLOBAL, DEC_INT, DEC_INT, PUSH_CALL_GLOBAL)
 
 /* Idioms of functions over lists, as compiled code has them: the entry of
  * a two-argument function matching on its first argument, or taking a
@@ -157,12 +159,16 @@ enum { Any_local = 256 };
  * would make: FUSED_QUAD(name, first, second, third, fourth): a local and
  * a small constant as the operands of an arithmetic instruction (x op k);
  * a local compared with a small constant, then a conditional jump (if n <
- * 2, if n = 0); a tail call with an argument one more or less than acc. */
+ * 2, if n = 0); a tail call with an argument one more or less than acc; a
+ * call of a global on a local less one (f (n-1)), a new call's only
+ * argument. */
 #define FUSED_QUADS(FUSED_QUAD)                                                           \
   CONSTANT_ARITHMETIC(FUSED_QUAD)                                                         \
   CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
   FUSED_QUAD(INC_INT_PUSH_GLOBAL_GET_TAIL_CALL, INC_INT, PUSH, GLOBAL_GET, TAIL_CALL)     \
-  FUSED_QUAD(DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL, DEC_INT, PUSH, GLOBAL_GET, TAIL_CALL)
+  FUSED_QUAD(DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL, DEC_INT, PUSH, GLOBAL_GET, TAIL_CALL)     \
+  FUSED_QUAD(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH_MARK, Any_local, DEC_INT,    \
+             PUSH_CALL_GLOBAL)
 
 /* CONST_U8 k, PUSH, a short GET_LOCAL, then the operation on the local
  * and k. */

@@ -39,6 +39,9 @@ TEST(Compare, ResultsAreDifferences)
       {"bytes are unsigned", [] { return strings("\xC8", "d"); }, 100},
       {"difference after a long prefix",
        [] { return strings("0123456789abcdefXz", "0123456789abcdefAz"); }, 'X' - 'A'},
+      {"difference inside an eight-byte word", [] { return strings("abcdeXgh1", "abcdeAgh1"); },
+       'X' - 'A'},
+      {"difference inside a four-byte word", [] { return strings("abXde", "abAde"); }, 'X' - 'A'},
       {"equal strings, distinct blocks", [] { return strings("equal text", "equal text"); }, 0},
       {"empty strings", [] { return strings("", ""); }, 0},
       {"[] vs [x]",
@@ -181,6 +184,18 @@ TEST(Compare, PrimitivesDecideOnTheSign)
                                         major_cons(Val_int(1), Val_emptylist)};
        },
        0, true, false, false, true, false, true},
+      {"ab vs abc", [] { return strings("ab", "abc"); }, -1, false, true, true, true, false, false},
+      {"equal text, distinct blocks", [] { return strings("equal text", "equal text"); }, 0,
+       true, false, false, true, false, true},
+      {"same length, last byte differs", [] { return strings("abcdefghijl", "abcdefghijk"); }, 1,
+       false, true, false, false, true, true},
+      // Strings that differ decide before the closures that follow them.
+      {"strings of different lengths before closures",
+       [] {
+         return std::pair<value, value>{major_cons(major_string("ab"), major_closure(Val_int(0))),
+                                        major_cons(major_string("abc"), major_closure(Val_int(0)))};
+       },
+       -1, false, true, true, true, false, false},
       {"NaN vs 1.0", [] { return std::pair<value, value>{major_float(NAN), major_float(1.0)}; }, 1,
        false, true, false, false, true, true},
       {"1.0 vs NaN", [] { return std::pair<value, value>{major_float(1.0), major_float(NAN)}; }, 1,

@@ -36,6 +36,12 @@ TEST(Hash, MixingAndOrder)
   const unsigned char bytes[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
   for (unsigned char b : bytes) one_point_zero = by_byte(one_point_zero, b);
   static value *code = (value *)stat_alloc(8);  // a code address outside the heaps
+  // A block laid out as the string "ab" but outside the heaps: hashed by its
+  // address, like every pointer the collector does not know.
+  value *foreign = (value *)stat_alloc(8);
+  foreign[0] = Make_header(1, Color_black, String_tag);
+  memcpy(&foreign[1], "ab\0\1", 4);
+  const value foreign_text = Val_ptr(foreign + 1);
 
   const hash_case cases[] = {
       {"integer 1", 10, 10, [] { return Val_int(1); }, 1},
@@ -73,6 +79,10 @@ TEST(Hash, MixingAndOrder)
       {"limit 1 on an integer", 10, 1, [] { return Val_int(5); }, 5},
       {"limit 0 on a block", 10, 0, [] { return major_block(3, {Val_int(7)}); }, 0},
       {"limit 1: one node", 10, 1, [] { return major_block(3, {Val_int(7)}); }, 3},
+      {"count below 0 on a string", -1, 10, [] { return major_string("ab"); }, 0},
+      {"limit 0 on a string", 10, 0, [] { return major_string("ab"); }, 0},
+      {"young string ab", 10, 10, [] { return copy_string("ab"); }, by_byte(97, 98)},
+      {"string outside the heaps", 10, 10, [=] { return foreign_text; }, result(foreign_text)},
   };
   for (const hash_case &c : cases) {
     value v = c.build();

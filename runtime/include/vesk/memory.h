@@ -60,14 +60,20 @@ static inline void initialize(value *field, value v)
   }
 }
 
-/* Every other store into a block that may lie in the major heap. */
+/* Every other store into a block that may lie in the major heap. For a
+ * field of the major heap, marking darkens the value overwritten, and a
+ * young value is remembered unless the field held one already. A store
+ * that needs neither (no young value, no marking) is known as such before
+ * the heap test, the dearest part. */
 static inline void modify(value *field, value v)
 {
   value old = *field;
   *field = v;
+  int young = Is_block(v) && Is_young(v);
+  if (!young && gc_phase != Phase_mark) return;
   if (!Is_in_heap(Val_ptr(field))) return;
   if (gc_phase == Phase_mark) darken(old);
-  if (Is_block(v) && Is_young(v) && !(Is_block(old) && Is_young(old))) {
+  if (young && !(Is_block(old) && Is_young(old))) {
     *ref_table_ptr++ = field;
     if (ref_table_ptr >= ref_table_limit) realloc_ref_table();
   }

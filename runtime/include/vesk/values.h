@@ -107,8 +107,9 @@ static inline int Is_in_heap(value v)
   uint32_t off = v - (uint32_t)(uintptr_t)heap_start;
   return off < heap_span && page_table[off >> Page_log];
 }
-/* A pointer that leads to an atom or into one of the heaps. */
-#define Is_known_block(v) (Is_atom(v) || Is_young(v) || Is_in_heap(v))
+/* A pointer that leads to an atom or into one of the heaps (the most
+ * frequent first). */
+#define Is_known_block(v) (Is_young(v) || Is_in_heap(v) || Is_atom(v))
 
 /* Strings */
 #define String_val(v) ((char *)(uintptr_t)(v))

@@ -342,6 +342,21 @@ i1:
     PUSH
     GLOBAL_GET 21
     CALL
+    JUMP i2
+i2:
+    PUSH_MARK
+    GET_LOCAL_2
+    DEC_INT
+    PUSH_CALL_GLOBAL 21  ; show (100 - 1)
+    JUMP i3
+i3:
+    PUSH_MARK
+    GET_LOCAL_2
+    JUMP i4
+i4:
+    DEC_INT
+    DEC_INT
+    PUSH_CALL_GLOBAL 21  ; show (100 - 2)
     UNBIND_LOCALS 3
     CONST_ATOM_0
     PUSH
