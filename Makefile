@@ -1,7 +1,7 @@
 # The two commands of the README, and the builds behind them.
 #   make demo    build (release, profile-guided), then run an example program and grammar
 #   make check   build debug, sanitizer and fuzzing configurations, run every test;
-#                build a release tree with every warning an error
+#                build a release tree with every warning an error, and test it
 # BUILD names the folder that holds the build trees (default: build).
 
 BUILD ?= build
@@ -38,11 +38,13 @@ fuzz: deps
 check: check-debug check-asan check-fuzz check-warnings
 
 # A plain release tree with every warning an error, so that the optimiser's
-# warnings (array bounds, overflows), which show only there, never creep in.
-# Nothing is run.
+# warnings (array bounds, overflows), which show only there, never creep in;
+# the tests run on it too, as the optimised code may behave otherwise than
+# the debug build's.
 check-warnings: deps
 	@$(CMAKE_CONFIGURE) -B $(BUILD)/warnings -DCMAKE_BUILD_TYPE=Release -DVESK_WERROR=ON >/dev/null
 	@cmake --build $(BUILD)/warnings -j $(JOBS)
+	ctest --test-dir $(BUILD)/warnings --output-on-failure -j $(JOBS) -LE fuzz
 
 check-debug: debug
 	ctest --test-dir $(BUILD)/debug --output-on-failure -j $(JOBS) -LE fuzz

@@ -44,9 +44,8 @@ inline int32_t string_difference(value a, value b)
 {
   mlsize_t la = string_length(a), lb = string_length(b);
   mlsize_t shorter = la < lb ? la : lb;
-  const unsigned char *p = Bytes_val(a), *q = Bytes_val(b);
-  mlsize_t i = common_prefix_length(p, q, shorter);
-  if (i < shorter) return (int32_t)p[i] - (int32_t)q[i];
+  mlsize_t i = common_prefix_length(a, b, shorter);
+  if (i < shorter) return (int32_t)Bytes_val(a)[i] - (int32_t)Bytes_val(b)[i];
   return (int32_t)la - (int32_t)lb;
 }
 
@@ -56,7 +55,7 @@ inline int32_t string_inequality(value a, value b)
 {
   mlsize_t la = string_length(a);
   if (la != string_length(b)) return 1;
-  return common_prefix_length(Bytes_val(a), Bytes_val(b), la) != la;
+  return common_prefix_length(a, b, la) != la;
 }
 
 /* -1, 0 or 1; a NaN on either side makes the result 1. */

@@ -147,6 +147,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
+    &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
   };
   static void *checked_table[256];
   static bool tables_complete = false;
@@ -1198,6 +1199,44 @@ lbl_FLOAT_OP: {
   Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
   Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
 #undef Float_binary
+  /* The float idioms of quicken.h. Each reads its operands first, then
+   * makes its one float (which may collect, and so moves the values it
+   * read from). */
+#define Box_float(d)                                                         \
+  do {                                                                       \
+    double d_ = (d);                                                         \
+    value result_;                                                           \
+    Alloc_small(result_, Double_wosize, Double_tag);                         \
+    Store_double_val(result_, d_);                                           \
+    acc = result_;                                                           \
+  } while (0)
+lbl_FLOAT_OP_MUL_MUL: {
+  /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
+  double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
+  asp += 2;
+  pc += 3;
+  Box_float(product);
+  Next;
+}
+lbl_PUSH_LOCAL_MUL_MUL: {
+  /* PUSH, GET_LOCAL n, then (local * acc) * w, w popped: pc skips to
+   * after the second FLOAT_OP. */
+  double product = Double_val(Local((uint32_t)pc[1])) * Double_val(acc) * Double_val(asp[0]);
+  asp += 1;
+  pc += 6;
+  Box_float(product);
+  Next;
+}
+lbl_PRIM_CALL_1_SQRT: {
+  /* A negative or NaN argument goes to the primitive, which keeps errno
+   * as it was. */
+  double x = Double_val(acc);
+  if (!(x >= 0)) goto lbl_PRIM_CALL_1;
+  pc += 2;
+  Box_float(__builtin_sqrt(x));
+  Next;
+}
+#undef Box_float
 lbl_INT_OF_FLOAT: {
   Check_float(acc, "the accumulator");
   double d = Double_val(acc);

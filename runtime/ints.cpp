@@ -49,6 +49,58 @@ value int_of_string(value s)
   return Val_int(negative ? 0u - n : n);
 }
 
+/* The decimal digits of 0 to 99, two for each, so that "%d" divides once
+ * for every two digits. */
+static const char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/* "%d", the most frequent format (every integer shown or made a string),
+ * written without the C library's formatting: the digits are counted
+ * first, so that they go straight into the string. May collect. */
+static value format_decimal(int32_t n)
+{
+  uint32_t u = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
+  mlsize_t len = n < 0 ? 2 : 1;
+  for (uint32_t bound = 10; u >= bound; bound *= 10) {
+    len++;
+    if (bound == 1000000000u) break; /* 10^10 does not fit in 32 bits */
+  }
+  value result = alloc_string(len);
+  char *p = String_val(result) + len;
+  for (; u >= 100; u /= 100) {
+    p -= 2;
+    memcpy(p, digit_pairs + 2 * (u % 100), 2);
+  }
+  if (u >= 10) {
+    p -= 2;
+    memcpy(p, digit_pairs + 2 * u, 2);
+  } else {
+    *--p = (char)('0' + u);
+  }
+  if (n < 0) *--p = '-';
+  return result;
+}
+
+/* The text of "%d" as the first word of a string's block: the two bytes,
+ * then the padding (a 0, and the count 1 of the bytes before it). Only the
+ * two-byte string "%d" has a block of one word that holds it. */
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is the low byte");
+static const uint32_t percent_d_word = '%' | 'd' << 8 | 1u << 24;
+
+/* Any format but "%d": checked, then given to the C library. Out of line,
+ * so that the "%d" path of format_int saves no registers for it. */
+[[gnu::noinline]] static value format_int_by_library(value fmt, value arg)
+{
+  format_conversion c =
+      check_format(fmt, "diouxX", Length_none | Length_hh | Length_h | Length_l, "format_int");
+  int32_t n = Int_val(arg);
+  if (c.length != Length_l) return format_to_string(fmt, "format_int", (int)n);
+  if (c.letter == 'd' || c.letter == 'i') return format_to_string(fmt, "format_int", (long)n);
+  return format_to_string(fmt, "format_int", (unsigned long)(uint32_t)n);
+}
+
 /* Formats the untagged integer with a format of one integer conversion (d i
  * o u x X; see format.h for the shape), with no length modifier or with h,
  * hh or l.
@@ -63,32 +115,8 @@ value int_of_string(value s)
  *
  * Raises failwith("format_int") for a format of any other shape. May
  * collect. */
-/* "%d", the most frequent format (every integer shown or made a string),
- * written without the C library's formatting. May collect. */
-static value format_decimal(int32_t n)
-{
-  char digits[12];
-  char *const end = digits + sizeof digits;
-  char *p = end;
-  uint32_t u = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
-  do {
-    *--p = (char)('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (n < 0) *--p = '-';
-  value result = alloc_string((mlsize_t)(end - p));
-  memcpy(String_val(result), p, (size_t)(end - p));
-  return result;
-}
-
 value format_int(value fmt, value arg)
 {
-  if (string_length(fmt) == 2 && String_val(fmt)[0] == '%' && String_val(fmt)[1] == 'd')
-    return format_decimal(Int_val(arg));
-  format_conversion c =
-      check_format(fmt, "diouxX", Length_none | Length_hh | Length_h | Length_l, "format_int");
-  int32_t n = Int_val(arg);
-  if (c.length != Length_l) return format_to_string(fmt, "format_int", (int)n);
-  if (c.letter == 'd' || c.letter == 'i') return format_to_string(fmt, "format_int", (long)n);
-  return format_to_string(fmt, "format_int", (unsigned long)(uint32_t)n);
+  if (Size_val(fmt) == 1 && Field(fmt, 0) == percent_d_word) return format_decimal(Int_val(arg));
+  return format_int_by_library(fmt, arg);
 }

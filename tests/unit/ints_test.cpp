@@ -75,6 +75,15 @@ TEST(Ints, FormatInt)
       {"%d", Max_int, "1073741823"},
       {"%d", 0, "0"},
       {"%d", -7, "-7"},
+      // Where "%d" gains a digit: its length is counted before the digits are written.
+      {"%d", 9, "9"},
+      {"%d", 10, "10"},
+      {"%d", -10, "-10"},
+      {"%d", 99, "99"},
+      {"%d", 100, "100"},
+      {"%d", 999999999, "999999999"},
+      {"%d", 1000000000, "1000000000"},
+      {"%d", -1000000000, "-1000000000"},
       // The integer is 32-bit, as it was on the machine these formats come from.
       {"%x", -1, "ffffffff"},
       {"%u", -1, "4294967295"},

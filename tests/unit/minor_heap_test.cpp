@@ -63,6 +63,24 @@ TEST(MinorHeap, ExactFillDoesNotCollectOneWordMoreDoes)
   }
 }
 
+// A string of 7 bytes takes a header and two words. Taken after a collection
+// as well, it has its padding: the last word 0 but for its top byte, the
+// count of the padding bytes before it.
+TEST(MinorHeap, StringsAtTheEndOfTheMinorHeap)
+{
+  start_runtime();
+  for (size_t free_words : {3, 2}) {
+    leave_free_young_words(free_words);
+    size_t collections = stat_minor_collections;
+    value s = alloc_string(7);
+    EXPECT_EQ(stat_minor_collections - collections, free_words == 3 ? 0u : 1u);
+    EXPECT_EQ((char *)Hp_val(s), free_words == 3 ? young_end - 12 : young_start);
+    EXPECT_EQ(Hd_val(s), Make_header(2, Color_black, String_tag));
+    EXPECT_EQ(Bytes_val(s)[7], 0);
+    EXPECT_EQ(string_length(s), 7u);
+  }
+}
+
 TEST(MinorHeap, PromotionKeepsSharingCyclesAndRawContents)
 {
   start_runtime();

@@ -30,12 +30,12 @@ TEST(Values, StringPadding)
   struct {
     unsigned len, size;
     unsigned char last;
-  } cases[] = {{0, 1, 3}, {3, 1, 0}, {4, 2, 3}, {1019, 255, 0}, {1024, 257, 3}};
+  } cases[] = {{0, 1, 3}, {1, 1, 2}, {3, 1, 0}, {4, 2, 3}, {1019, 255, 0}, {1024, 257, 3}};
   for (auto c : cases) {
     value s = alloc_string(c.len);
     EXPECT_EQ(Size_val(s), c.size) << c.len;
     EXPECT_EQ(Bytes_val(s)[4 * c.size - 1], c.last) << c.len;
-    EXPECT_EQ(Bytes_val(s)[c.len], 0) << c.len;
+    for (unsigned i = c.len; i < 4 * c.size - 1; i++) EXPECT_EQ(Bytes_val(s)[i], 0) << c.len;
     EXPECT_EQ(string_length(s), c.len);
   }
 }
