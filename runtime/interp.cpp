@@ -736,8 +736,8 @@ lbl_PRIM_CALL_N: {
 #undef Check_primitive
 #undef Prim_number
 lbl_PRIM_CALL_2_COMPARE:
-  if (Is_int(acc) && Is_int(asp[0])) {
-    acc = compare_result(half_difference(acc, asp[0]));
+  if (Is_int(acc & asp[0])) { /* both integers */
+    acc = compare_ints(acc, asp[0]);
     asp += 1;
     pc += 2;
     Next;
