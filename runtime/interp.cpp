@@ -1430,8 +1430,11 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
 #define Constant_compare_jump(cc, op)                                        \
   lbl_CONST_U8_PUSH_LOCAL_JUMP_IF_##cc : acc = Local(fused_local_at(pc + 2)); \
   pc += 4;                                                                   \
-  if ((int32_t)acc op (int32_t)pc[-4]) pc += read_s16(pc);                   \
-  else pc += 2;                                                              \
+  if ((int32_t)acc op (int32_t)pc[-4]) {                                     \
+    pc += read_s16(pc);                                                      \
+    Next;                                                                    \
+  }                                                                          \
+  pc += 2;                                                                   \
   Next;
   Constant_compare_jump(EQ, ==) Constant_compare_jump(NE, !=) Constant_compare_jump(LT, <)
   Constant_compare_jump(GT, >) Constant_compare_jump(LE, <=) Constant_compare_jump(GE, >=)
