@@ -1214,11 +1214,13 @@ lbl_FLOAT_OP_MUL_MUL: {
   Next;
 }
 lbl_PUSH_LOCAL_MUL_MUL: {
-  /* PUSH, GET_LOCAL n, then (local * acc) * w, w popped: pc skips to
-   * after the second FLOAT_OP. */
-  double product = Double_val(Local((uint32_t)pc[1])) * Double_val(acc) * Double_val(asp[0]);
+  /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
+   * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
+  unsigned load = pc[0];
+  uint32_t n = load == GET_LOCAL ? pc[1] : load - GET_LOCAL_0;
+  double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
-  pc += 6;
+  pc += load == GET_LOCAL ? 6 : 5;
   Box_float(product);
   Next;
 }
