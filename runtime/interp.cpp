@@ -1179,24 +1179,9 @@ lbl_FLOAT_OP: {
   acc = result;
   Next;
 }
-  /* FLOAT_OP 2 .. 5, specialised at load time: the block first (it may
-   * collect, which moves acc and the stack's float), then the operands. */
-#define Float_binary(name, op)                                               \
-  lbl_##name : {                                                             \
-    value result;                                                            \
-    Alloc_small(result, Double_wosize, Double_tag);                          \
-    Store_double_val(result, Double_val(acc) op Double_val(*asp));           \
-    asp++;                                                                   \
-    acc = result;                                                            \
-    pc++;                                                                    \
-    Next;                                                                    \
-  }
-  Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
-  Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
-#undef Float_binary
-  /* The float idioms of quicken.h. Each reads its operands first, then
-   * makes its one float (which may collect, and so moves the values it
-   * read from). */
+  /* FLOAT_OP 2 .. 5, specialised at load time, and the float idioms of
+   * quicken.h. Each reads its operands first, then makes its one float
+   * (which may collect, and so moves the values it read from). */
 #define Box_float(d)                                                         \
   do {                                                                       \
     double d_ = (d);                                                         \
@@ -1205,6 +1190,17 @@ lbl_FLOAT_OP: {
     Store_double_val(result_, d_);                                           \
     acc = result_;                                                           \
   } while (0)
+#define Float_binary(name, op)                                               \
+  lbl_##name : {                                                             \
+    double result = Double_val(acc) op Double_val(*asp);                     \
+    asp++;                                                                   \
+    pc++;                                                                    \
+    Box_float(result);                                                       \
+    Next;                                                                    \
+  }
+  Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
+  Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
+#undef Float_binary
 lbl_FLOAT_OP_MUL_MUL: {
   /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
   double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
