@@ -45,23 +45,38 @@ def word_text(tmp):
 INPUTS = {"wordfreq": word_text}
 
 
-def build(build_dir, name, tmp):
+def vesk_program(build_dir, source, tmp, stdlib=None):
+    """Compiles the Vesk program source with veskcomp and links it with
+    vesklink against a library directory (by default the build's) into
+    tmp; returns the path of the executable. The module is named
+    bench_NAME, so that a workload may share its name with a library module
+    (hashtbl)."""
+    build_dir = os.path.abspath(build_dir)
+    stdlib = os.path.abspath(stdlib or os.path.join(build_dir, "stdlib"))
+    name = os.path.basename(source)[:-3]
+    module = "bench_" + name
+    shutil.copy(source, os.path.join(tmp, module + ".ml"))
+    subprocess.run([os.path.join(build_dir, "compiler", "veskcomp"), "-stdlib", stdlib,
+                    module + ".ml"], cwd=tmp, check=True)
+    subprocess.run([os.path.join(build_dir, "linker", "vesklink"), "-stdlib", stdlib,
+                    "-exec", name, "stdlib.zo", module + ".zo"], cwd=tmp, check=True)
+    return os.path.join(tmp, name)
+
+
+def build(build_dir, name, tmp, compiled=False):
     """Builds bench/NAME.vs (assembled) or bench/NAME.ml (compiled against
     the build's library), and bench/c/NAME.c, into tmp; returns the commands
-    that run the two."""
+    that run the two. With compiled, bench/vesk/NAME.ml, where it exists,
+    stands for NAME.vs."""
     build_dir = os.path.abspath(build_dir)
     veskrun = os.path.join(build_dir, "runtime", "veskrun")
-    program = os.path.join(tmp, name)
     native = os.path.join(tmp, name + ".native")
-    source = os.path.join(HERE, name + ".ml")
-    if os.path.exists(source):
-        stdlib = os.path.join(build_dir, "stdlib")
-        shutil.copy(source, tmp)
-        subprocess.run([os.path.join(build_dir, "compiler", "veskcomp"), "-stdlib", stdlib,
-                        name + ".ml"], cwd=tmp, check=True)
-        subprocess.run([os.path.join(build_dir, "linker", "vesklink"), "-stdlib", stdlib,
-                        "-exec", name, "stdlib.zo", name + ".zo"], cwd=tmp, check=True)
+    sources = [os.path.join(HERE, "vesk", name + ".ml")] if compiled else []
+    sources = [s for s in sources + [os.path.join(HERE, name + ".ml")] if os.path.exists(s)]
+    if sources:
+        program = vesk_program(build_dir, sources[0], tmp)
     else:
+        program = os.path.join(tmp, name)
         subprocess.run([os.path.join(build_dir, "tools", "veskasm"), "-o", program,
                         os.path.join(HERE, name + ".vs")], check=True)
     subprocess.run(["gcc", "-O2", "-o", native, os.path.join(HERE, "c", name + ".c"), "-lm"],

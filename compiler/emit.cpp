@@ -182,9 +182,12 @@ private:
       }
     throw std::logic_error("emit: unbound variable " + v->name);
   }
+  // Locals 0 to 3 in their short forms; the others as GET_LOCAL n, which
+  // the load-time fusion joins to a PUSH before it and to a comparison and
+  // jump after it (it has no such forms for GET_LOCAL_4 and GET_LOCAL_5).
   void get_local(int n)
   {
-    if (n <= 5)
+    if (n <= 3)
       emit(GET_LOCAL_0 + n);
     else
       emit(GET_LOCAL, n);

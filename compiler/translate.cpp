@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "inline.h"
 #include "match.h"
 #include "opcodes.h"
 
@@ -104,6 +105,7 @@ private:
   std::unordered_map<const Variable *, Lam *> env_; // a local: its variable or access path
   std::unordered_map<const Variable *, int> uses_;
   std::unordered_map<const ValueDesc *, int> own_slots_;
+  std::unordered_map<const ValueDesc *, const Lam *> inlinable_; // own functions, see inline.h
   std::unordered_map<const ConstructorDesc *, int> own_exceptions_;
   std::unordered_map<std::string, int> exception_names_; // own exceptions by name, the latest
 
@@ -493,6 +495,11 @@ Lam *Translator::apply(Expr *e)
     Lam *l = b_.apply(result, rest);
     l->loc = e->loc;
     return l;
+  }
+  if (head->kind == Expr::Kind::Ident && !head->local && head->value) {
+    auto found = inlinable_.find(head->value);
+    if (found != inlinable_.end() && found->second->params.size() == args.size())
+      return inline_call(b_, found->second, args);
   }
   Lam *fn = expr(head);
   if (fn->kind == Lam::Kind::Apply) {
@@ -935,6 +942,7 @@ Lam *Translator::top_let(Phrase *p)
     Lam *value = expr(binding.expr);
     if (pat->kind == Pattern::Kind::Var && pat->var->global) {
       new_slot(pat->var->global);
+      if (inlinable(value)) inlinable_[pat->var->global] = value;
       t = b_.seq(t, set_global(pat->var->global, value));
       continue;
     }

@@ -4,7 +4,8 @@
 // Each top-level value is one of the unit's named slots, set when its
 // phrase runs; an `external` costs nothing until it is used, where it becomes
 // its instructions or its primitive call (or a closure when it is not
-// applied to all its arguments). Comparisons use the integer or string
+// applied to all its arguments). A call of one of the unit's own small
+// functions with all its arguments is its body (inline.h). Comparisons use the integer or string
 // instructions where the argument type is int, char or string, physical
 // equality for types whose values are all constant constructors, and the
 // run-time's comparison otherwise.
