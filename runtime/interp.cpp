@@ -162,10 +162,15 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   void *const *const jumptable =
     (size_t)(code - start_code) < code_size ? fused_table : checked_table;
 
+  /* Dispatch. The empty asm makes pc's increment a step of its own, so
+   * that a handler's own advance and this one fold into one addition and
+   * the opcode is read behind pc (the compiler would otherwise compute the
+   * opcode's address and the next pc apart, one instruction more). */
 #define Next                                                                 \
   do {                                                                       \
     if constexpr (Checked) checked_fetch(&place, pc);                        \
     pc++;                                                                    \
+    __asm__("" : "+r"(pc));                                                  \
     goto *jumptable[pc[-1]];                                                 \
   } while (0)
 
@@ -1386,7 +1391,8 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
-   * load. */
+   * load. A pair of its own opcode takes one test when both are cached,
+   * the usual case. */
 #define Local_push_local(a)                                                  \
   lbl_GET_LOCAL_##a##_PUSH_LOCAL : *--asp = Local((uint32_t)a);              \
   acc = Local(fused_local_at(pc + 1));                                       \
@@ -1394,8 +1400,14 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Next;
   Local_push_local(0) Local_push_local(1) Local_push_local(2) Local_push_local(3)
 #define Locals_pushed(a, b)                                                  \
-  lbl_GET_LOCAL_##a##_PUSH_GET_LOCAL_##b : *--asp = Local((uint32_t)a);      \
-  acc = Local((uint32_t)b);                                                  \
+  lbl_GET_LOCAL_##a##_PUSH_GET_LOCAL_##b :                                   \
+  if (__builtin_expect(cached > ((a) > (b) ? (a) : (b)), 1)) {               \
+    *--asp = rsp[a];                                                         \
+    acc = rsp[b];                                                            \
+  } else {                                                                   \
+    *--asp = Local((uint32_t)a);                                             \
+    acc = Local((uint32_t)b);                                                \
+  }                                                                          \
   pc += 2;                                                                   \
   Next;
   Locals_pushed(0, 1) Locals_pushed(0, 2) Locals_pushed(1, 0) Locals_pushed(1, 2)
