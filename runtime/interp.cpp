@@ -1217,11 +1217,11 @@ lbl_FLOAT_OP_MUL_MUL: {
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
    * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
-  unsigned load = pc[0];
-  uint32_t n = load == GET_LOCAL ? pc[1] : load - GET_LOCAL_0;
+  uint32_t n = pc[0] - GET_LOCAL_0; /* a short GET_LOCAL */
+  pc += 5;
+  if (n > 5) n = pc[-4], pc++;      /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
   double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
-  pc += load == GET_LOCAL ? 6 : 5;
   Box_float(product);
   Next;
 }
