@@ -1217,6 +1217,7 @@ lbl_FLOAT_OP_MUL_MUL: {
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
    * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
+  static_assert(GET_LOCAL + 1 == GET_LOCAL_0 && GET_LOCAL_5 == GET_LOCAL_0 + 5, "opcodes.h");
   uint32_t n = pc[0] - GET_LOCAL_0; /* a short GET_LOCAL */
   pc += 5;
   if (n > 5) n = pc[-4], pc++;      /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
