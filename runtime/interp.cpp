@@ -147,6 +147,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
+    &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
   };
   static void *checked_table[256];
   static bool tables_complete = false;
@@ -161,10 +162,15 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   void *const *const jumptable =
     (size_t)(code - start_code) < code_size ? fused_table : checked_table;
 
+  /* Dispatch. The empty asm makes pc's increment a step of its own, so
+   * that a handler's own advance and this one fold into one addition and
+   * the opcode is read behind pc (the compiler would otherwise compute the
+   * opcode's address and the next pc apart, one instruction more). */
 #define Next                                                                 \
   do {                                                                       \
     if constexpr (Checked) checked_fetch(&place, pc);                        \
     pc++;                                                                    \
+    __asm__("" : "+r"(pc));                                                  \
     goto *jumptable[pc[-1]];                                                 \
   } while (0)
 
@@ -1178,21 +1184,57 @@ lbl_FLOAT_OP: {
   acc = result;
   Next;
 }
-  /* FLOAT_OP 2 .. 5, specialised at load time: the block first (it may
-   * collect, which moves acc and the stack's float), then the operands. */
+  /* FLOAT_OP 2 .. 5, specialised at load time, and the float idioms of
+   * quicken.h. Each reads its operands first, then makes its one float
+   * (which may collect, and so moves the values it read from). */
+#define Box_float(d)                                                         \
+  do {                                                                       \
+    double d_ = (d);                                                         \
+    value result_;                                                           \
+    Alloc_small(result_, Double_wosize, Double_tag);                         \
+    Store_double_val(result_, d_);                                           \
+    acc = result_;                                                           \
+  } while (0)
 #define Float_binary(name, op)                                               \
   lbl_##name : {                                                             \
-    value result;                                                            \
-    Alloc_small(result, Double_wosize, Double_tag);                          \
-    Store_double_val(result, Double_val(acc) op Double_val(*asp));           \
+    double result = Double_val(acc) op Double_val(*asp);                     \
     asp++;                                                                   \
-    acc = result;                                                            \
     pc++;                                                                    \
+    Box_float(result);                                                       \
     Next;                                                                    \
   }
   Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
   Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
 #undef Float_binary
+lbl_FLOAT_OP_MUL_MUL: {
+  /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
+  double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
+  asp += 2;
+  pc += 3;
+  Box_float(product);
+  Next;
+}
+lbl_PUSH_LOCAL_MUL_MUL: {
+  /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
+   * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
+  unsigned load = pc[0];
+  uint32_t n = load == GET_LOCAL ? pc[1] : load - GET_LOCAL_0;
+  double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
+  asp += 1;
+  pc += load == GET_LOCAL ? 6 : 5;
+  Box_float(product);
+  Next;
+}
+lbl_PRIM_CALL_1_SQRT: {
+  /* A negative or NaN argument goes to the primitive, which keeps errno
+   * as it was. */
+  double x = Double_val(acc);
+  if (!(x >= 0)) goto lbl_PRIM_CALL_1;
+  pc += 2;
+  Box_float(__builtin_sqrt(x));
+  Next;
+}
+#undef Box_float
 lbl_INT_OF_FLOAT: {
   Check_float(acc, "the accumulator");
   double d = Double_val(acc);
@@ -1349,7 +1391,8 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
-   * load. */
+   * load. A pair of its own opcode takes one test when both are cached,
+   * the usual case. */
 #define Local_push_local(a)                                                  \
   lbl_GET_LOCAL_##a##_PUSH_LOCAL : *--asp = Local((uint32_t)a);              \
   acc = Local(fused_local_at(pc + 1));                                       \
@@ -1357,8 +1400,14 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Next;
   Local_push_local(0) Local_push_local(1) Local_push_local(2) Local_push_local(3)
 #define Locals_pushed(a, b)                                                  \
-  lbl_GET_LOCAL_##a##_PUSH_GET_LOCAL_##b : *--asp = Local((uint32_t)a);      \
-  acc = Local((uint32_t)b);                                                  \
+  lbl_GET_LOCAL_##a##_PUSH_GET_LOCAL_##b :                                   \
+  if (__builtin_expect(cached > ((a) > (b) ? (a) : (b)), 1)) {               \
+    *--asp = rsp[a];                                                         \
+    acc = rsp[b];                                                            \
+  } else {                                                                   \
+    *--asp = Local((uint32_t)a);                                             \
+    acc = Local((uint32_t)b);                                                \
+  }                                                                          \
   pc += 2;                                                                   \
   Next;
   Locals_pushed(0, 1) Locals_pushed(0, 2) Locals_pushed(1, 0) Locals_pushed(1, 2)

@@ -85,4 +85,52 @@ void quicken(unsigned char *code, size_t size)
     ops[0] = op, at[0] = p;
     p += length;
   }
+  quicken_floats(code, size);
+}
+
+/* An instruction of rewritten code: its own opcode (the first of the
+ * sequence it begins), its first operand byte and where it lies. */
+struct float_step {
+  int op;
+  int operand;
+  unsigned char *at;
+};
+
+/* FLOAT_OP 4 twice. */
+static bool product_of_three(const struct float_step *s)
+{
+  return s[0].op == FLOAT_OP && s[0].operand == 4 && s[1].op == FLOAT_OP && s[1].operand == 4;
+}
+
+/* The instruction at *p, which it then passes; op -1 at the end. */
+static struct float_step next_step(unsigned char **p, const unsigned char *end)
+{
+  if (*p >= end) return {-1, -1, nullptr};
+  unsigned char *at = *p;
+  int op = fused_first.of[*at];
+  enum operand_kind kind = opcode_operands(op);
+  *p += 1 + operand_bytes(kind, kind == Opnd_TABLE ? at[1] : 0);
+  return {op, kind == Opnd_NONE ? -1 : at[1], at};
+}
+
+void quicken_floats(unsigned char *code, size_t size)
+{
+  /* The next four instructions, the longest idiom. */
+  enum { Window = 4 };
+  struct float_step s[Window];
+  unsigned char *p = code;
+  const unsigned char *end = code + size;
+  for (int i = 0; i < Window; i++) s[i] = next_step(&p, end);
+  while (s[0].at != nullptr) {
+    if (product_of_three(s)) *s[0].at = FLOAT_OP_MUL_MUL;
+    if (s[0].op == PUSH && s[1].op >= GET_LOCAL && s[1].op <= GET_LOCAL_5 && *s[1].at == s[1].op &&
+        product_of_three(s + 2))
+      *s[0].at = PUSH_LOCAL_MUL_MUL;
+    /* As for compare: only the real sqrt_float. */
+    if (s[0].op == PRIM_CALL_1 &&
+        cprim[s[0].at[1] | s[0].at[2] << 8] == (c_primitive)(void (*)(void))sqrt_float)
+      *s[0].at = PRIM_CALL_1_SQRT;
+    for (int i = 0; i < Window - 1; i++) s[i] = s[i + 1];
+    s[Window - 1] = next_step(&p, end);
+  }
 }

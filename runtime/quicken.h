@@ -187,7 +187,16 @@ enum { Any_local = 256 };
  * of the polymorphic compare (primitive 0), whose handler compares two
  * integers itself and calls the primitive for everything else; and the
  * binary operations of FLOAT_OP (2 .. 5, in that order), one handler each
- * rather than one that chooses among them. */
+ * rather than one that chooses among them.
+ *
+ * Float idioms, recognised from their operands too, after the sequences
+ * (quicken_floats); each handler makes one float where the instructions
+ * make two or call out:
+ * - FLOAT_OP_MUL_MUL: FLOAT_OP 4, FLOAT_OP 4, a product of three;
+ * - PUSH_LOCAL_MUL_MUL: PUSH, a GET_LOCAL (n or a short one), then the
+ *   same, the local a factor of the product;
+ * - PRIM_CALL_1_SQRT: PRIM_CALL_1 of sqrt_float, the root taken in the
+ *   handler (the primitive still runs for a negative or NaN argument). */
 
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
@@ -205,6 +214,9 @@ enum fused_opcode {
   FLOAT_OP_SUB,
   FLOAT_OP_MUL,
   FLOAT_OP_DIV,
+  FLOAT_OP_MUL_MUL,
+  PUSH_LOCAL_MUL_MUL,
+  PRIM_CALL_1_SQRT,
   Fused_end
 };
 
@@ -231,6 +243,9 @@ constexpr fused_first_table make_fused_first(void)
 #undef Vesk_first_quad
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
   for (int op = FLOAT_OP_ADD; op <= FLOAT_OP_DIV; op++) t.of[op] = FLOAT_OP;
+  t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
+  t.of[PUSH_LOCAL_MUL_MUL] = PUSH;
+  t.of[PRIM_CALL_1_SQRT] = PRIM_CALL_1;
   return t;
 }
 inline constexpr fused_first_table fused_first = make_fused_first();
@@ -245,6 +260,9 @@ static inline unsigned fused_local_at(const unsigned char *p)
 /* Rewrites the sequences of the verified code [code, code + size) in
  * place. */
 void quicken(unsigned char *code, size_t size);
+/* Its last step: the float idioms, over code whose sequences were
+ * rewritten. */
+void quicken_floats(unsigned char *code, size_t size);
 
 /* Whether the program's code was rewritten: only then do the fused opcodes
  * run; otherwise they are bad opcodes like every other above 122. Set once,

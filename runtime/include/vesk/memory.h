@@ -70,9 +70,10 @@ static inline void modify(value *field, value v)
   value old = *field;
   *field = v;
   int young = Is_block(v) && Is_young(v);
-  if (!young && gc_phase != Phase_mark) return;
+  int marking = gc_phase == Phase_mark;
+  if (!young && !marking) return;
   if (!Is_in_heap(Val_ptr(field))) return;
-  if (gc_phase == Phase_mark) darken(old);
+  if (marking && Is_block(old)) darken(old); /* an integer has nothing to darken */
   if (young && !(Is_block(old) && Is_young(old))) {
     *ref_table_ptr++ = field;
     if (ref_table_ptr >= ref_table_limit) realloc_ref_table();
