@@ -77,7 +77,7 @@ value alloc_string(mlsize_t len)
   mlsize_t size = len / 4 + 1;
   if (size > Max_young_size || !young_room(size)) return alloc_string_elsewhere(len);
   value s = take_young(size, String_tag);
-  Field(s, size - 1) = last_string_word(size, len);
+  ((value *)young_ptr)[-1] = last_string_word(size, len); /* the block ends at young_ptr */
   return s;
 }
 

@@ -85,8 +85,9 @@ value blit_string(value src, value src_start, value dst, value dst_start, value 
 {
   check_range(src, src_start, len, "blit_string");
   check_range(dst, dst_start, len, "blit_string");
-  move_bytes(String_val(dst) + Int_val(dst_start), String_val(src) + Int_val(src_start),
-             (size_t)Int_val(len));
+  /* Checked, so none is negative: taken unsigned, they need no widening. */
+  move_bytes(String_val(dst) + (uint32_t)Int_val(dst_start),
+             String_val(src) + (uint32_t)Int_val(src_start), (uint32_t)Int_val(len));
   return Val_unit;
 }
 
