@@ -896,8 +896,8 @@ lbl_VECTOR_LENGTH:
     Check_int(asp[0], "the position");                                       \
     Check((uint32_t)Int_val(asp[0]) < length_, "the position lies outside the string", asp[0]); \
   } while (0)
-  /* The field of a vector at a position given as its integer word w, a
-   * verified position (w = 2n + 1, n >= 0): its byte offset 4n is 2w - 2,
+  /* The field of a vector at a position given as its integer word w
+   * (w = 2n + 1, 0 <= n < the vector's size): its byte offset 4n is 2w - 2,
    * one address computation with no shift or sign extension. */
 #define Vector_field(vector, w) \
   (*(value *)((char *)Ptr_val(vector) + 2 * (uintptr_t)(uint32_t)(w) - 2))
@@ -935,6 +935,7 @@ lbl_STRING_SET:
 
   /* Control flow */
 #define Jump() (pc += read_s16(pc))
+  /* A taken jump dispatches from its own path, with pc advanced once. */
 #define Jump_if(cond)                                                        \
   do {                                                                       \
     if (cond) {                                                              \
