@@ -932,30 +932,42 @@ void Emitter::loop_call(const Lam *t, LoopTarget &loop)
   jump(JUMP, loop.start);
 }
 
-// The loop variable is local 0 and the bound local 1. Each iteration binds
-// the variable afresh, so a closure made in the body keeps that
-// iteration's value. The test for the last value comes before the step, so
-// a loop up to max_int ends.
+// The loop variable is local 0. A bound that is a constant or a variable
+// is read where it is tested, any other is evaluated once, after the start,
+// into local 1. Each iteration binds the variable afresh, so a closure made
+// in the body keeps that iteration's value. The test for the last value
+// comes before the step, so a loop up to max_int ends.
 void Emitter::for_loop(const Lam *t, bool tail)
 {
-  LVar &bound = temporaries_.emplace_back();
-  bound.name = "bound";
+  const Lam *bound = t->args[1];
+  bool read_in_place = bound->kind == Lam::Kind::Const || bound->kind == Lam::Kind::Var;
+  size_t temporaries = read_in_place ? 1 : 2;
   int unchecked = unchecked_;
   reserve(3);
   unchecked_ += 3;
   expr(t->args[0], false);
-  emit(PUSH);
-  expr(t->args[1], false);
-  bind(&bound);
-  emit(POP);
+  if (!read_in_place) {
+    LVar &once = temporaries_.emplace_back();
+    once.name = "bound";
+    emit(PUSH);
+    expr(bound, false);
+    bind(&once);
+    emit(POP);
+  }
   bind(t->var);
+  auto test = [&](int op, int label) {
+    if (read_in_place)
+      expr(bound, false);
+    else
+      emit(GET_LOCAL_1);
+    emit(PUSH);
+    emit(GET_LOCAL_0);
+    jump(op, label);
+  };
   // The step comes before the body, so that the test after the body is
   // the loop's only jump.
   int step = new_label(), body = new_label(), end = new_label();
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
+  test(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
   jump(JUMP, body);
   define(step);
   emit(GET_LOCAL_0);
@@ -965,13 +977,10 @@ void Emitter::for_loop(const Lam *t, bool tail)
   emit(POLL);
   define(body);
   expr(t->args[2], false);
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(JUMP_IF_NE, step);
+  test(JUMP_IF_NE, step);
   define(end);
-  locals_.resize(locals_.size() - 2);
-  unbind(2);
+  locals_.resize(locals_.size() - temporaries);
+  unbind(temporaries);
   unchecked_ = std::min(unchecked_, unchecked);
   emit(CONST_ATOM_0);
   ret(tail);
