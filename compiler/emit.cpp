@@ -52,6 +52,12 @@ bool is_barrier(int op)
          op == RAISE || op == JUMP_TABLE;
 }
 
+// Whether the integer n is loaded by CONST_U8 (its word is a byte).
+bool byte_immediate(int32_t n)
+{
+  return n >= 0 && n <= 127;
+}
+
 int compare_jump(int op, bool when)
 {
   // The jump taken when `acc op v` is `when`.
@@ -352,7 +358,7 @@ int Emitter::constant_slot(const SConst *c)
 void Emitter::load_int(int32_t n)
 {
   int64_t word = 2 * (int64_t)n + 1;
-  if (word >= 0 && word <= 255)
+  if (byte_immediate(n))
     emit(CONST_U8, (int32_t)word);
   else if (word >= -32768 && word <= 32767)
     emit(CONST_S16, (int32_t)word);
@@ -932,15 +938,18 @@ void Emitter::loop_call(const Lam *t, LoopTarget &loop)
   jump(JUMP, loop.start);
 }
 
-// The loop variable is local 0. A bound that is a constant or a variable
-// is read where it is tested, any other is evaluated once, after the start,
+// The loop variable is local 0. A bound that is an integer of CONST_U8 is
+// loaded where it is tested, which the load-time fusion makes one
+// instruction with the test; any other is evaluated once, after the start,
 // into local 1. Each iteration binds the variable afresh, so a closure made
 // in the body keeps that iteration's value. The test for the last value
 // comes before the step, so a loop up to max_int ends.
 void Emitter::for_loop(const Lam *t, bool tail)
 {
   const Lam *bound = t->args[1];
-  bool read_in_place = bound->kind == Lam::Kind::Const || bound->kind == Lam::Kind::Var;
+  bool read_in_place = bound->kind == Lam::Kind::Const &&
+                       bound->constant->kind == SConst::Kind::Int &&
+                       byte_immediate(bound->constant->int_value);
   size_t temporaries = read_in_place ? 1 : 2;
   int unchecked = unchecked_;
   reserve(3);
