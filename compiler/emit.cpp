@@ -66,6 +66,42 @@ int compare_jump(int op, bool when)
   }
 }
 
+// Whether the variable v occurs in t.
+bool mentions(const Lam *t, const LVar *v)
+{
+  if (t->kind == Lam::Kind::Var) return t->var == v;
+  for (const Lam *a : t->args)
+    if (mentions(a, v)) return true;
+  for (const Lam *c : t->cases)
+    if (mentions(c, v)) return true;
+  return t->fallback && mentions(t->fallback, v);
+}
+
+// Whether t, in a position whose value is the whole term's, uses f only as
+// calls with `arity` arguments whose value is that of t: the calls that a
+// loop can make as jumps.
+bool only_tail_calls(const Lam *t, const LVar *f, size_t arity)
+{
+  auto tail = [&](const Lam *e) { return only_tail_calls(e, f, arity); };
+  auto no = [&](const Lam *e) { return !mentions(e, f); };
+  switch (t->kind) {
+  case Lam::Kind::Apply:
+    if (t->args[0]->kind == Lam::Kind::Var && t->args[0]->var == f)
+      return t->args.size() == arity + 1 && std::all_of(t->args.begin() + 1, t->args.end(), no);
+    return no(t);
+  case Lam::Kind::Let: return no(t->args[0]) && tail(t->args[1]);
+  case Lam::Kind::LetRec:
+    return std::all_of(t->args.begin(), t->args.end() - 1, no) && tail(t->args.back());
+  case Lam::Kind::Seq: return no(t->args[0]) && tail(t->args[1]);
+  case Lam::Kind::If: return no(t->args[0]) && tail(t->args[1]) && tail(t->args[2]);
+  case Lam::Kind::Switch:
+    return no(t->args[0]) && std::all_of(t->cases.begin(), t->cases.end(), tail) &&
+           (!t->fallback || tail(t->fallback));
+  case Lam::Kind::Catch: return std::all_of(t->args.begin(), t->args.end(), tail);
+  default: return no(t);
+  }
+}
+
 class Emitter {
 public:
   Emitter(const LUnit &unit, const EmitOptions &options) : unit_(unit), options_(options)
@@ -94,6 +130,16 @@ private:
     size_t depth;
   };
   std::map<int, ExitTarget> exits_;
+  // The functions of `let rec` made loops (let_loop): a call jumps to the
+  // start of the body with the locals as they were at the `let rec` and the
+  // parameters bound afresh; from inside the body the jump is a back edge.
+  struct LoopTarget {
+    int start;
+    size_t depth;
+    size_t params;
+    bool inside = false;
+  };
+  std::map<const LVar *, LoopTarget> loops_;
   std::map<const SConst *, int> constant_slots_;
   std::map<int32_t, int> integer_slots_; // integers beyond 16 bits, one slot per value
   std::deque<LVar> temporaries_;         // locals the emitter itself binds
@@ -252,6 +298,8 @@ private:
     if (!tail) jump(JUMP, end);
   }
   void let_rec(const Lam *t, bool tail);
+  void let_loop(const Lam *t, bool tail);
+  void loop_call(const Lam *t, LoopTarget &loop);
   void for_loop(const Lam *t, bool tail);
   void closure(const Lam *fn, int label_op);
   void function_body(const PendingFunction &f);
@@ -494,6 +542,13 @@ bool is_global_get(const Lam *t)
 void Emitter::apply(const Lam *t, bool tail)
 {
   const Lam *fn = t->args[0];
+  if (fn->kind == Lam::Kind::Var) {
+    auto loop = loops_.find(fn->var);
+    if (loop != loops_.end()) {
+      loop_call(t, loop->second);
+      return;
+    }
+  }
   int unchecked = unchecked_;
   if (!tail) {
     reserve(1);
@@ -794,6 +849,15 @@ void Emitter::let_rec(const Lam *t, bool tail)
   size_t n = t->params.size();
   const Lam *body = t->args.back();
   if (n == 1 && t->args[0]->kind == Lam::Kind::Function) {
+    const Lam *fn = t->args[0];
+    size_t arity = fn->params.size();
+    if (mentions(body, t->params[0]) && only_tail_calls(body, t->params[0], arity) &&
+        only_tail_calls(fn->args[0], t->params[0], arity)) {
+      let_loop(t, tail);
+      return;
+    }
+  }
+  if (n == 1 && t->args[0]->kind == Lam::Kind::Function) {
     // The closure sees itself as its environment's variable 0.
     reserve(1);
     unchecked_++;
@@ -820,6 +884,52 @@ void Emitter::let_rec(const Lam *t, bool tail)
   expr(body, tail);
   locals_.resize(locals_.size() - n);
   if (!tail) unbind(n);
+}
+
+// `let rec f = fun x y -> e in body` where every use of f, in body and in
+// e, is a call with all its arguments whose value is the term's: no
+// closure. Body comes first, its calls of f jumping to e; e follows, its
+// calls of f jumping back to its start (after a poll). The value of body or
+// e, when it is not such a call, is the term's.
+void Emitter::let_loop(const Lam *t, bool tail)
+{
+  const Lam *fn = t->args[0];
+  const LVar *f = t->params[0];
+  size_t depth = locals_.size();
+  LoopTarget &loop = loops_[f] = {new_label(), depth, fn->params.size()};
+  int unchecked = unchecked_;
+  int end = new_label();
+  expr(t->args[1], tail);
+  if (!tail) jump(JUMP, end);
+  define(loop.start);
+  loop.inside = true;
+  for (LVar *p : fn->params) locals_.push_back(p);
+  unchecked_ = unchecked + (int)fn->params.size();
+  expr(fn->args[0], tail);
+  locals_.resize(depth);
+  if (!tail) unbind(fn->params.size());
+  loops_.erase(f);
+  define(end);
+  if (tail) dead_ = true;
+  unchecked_ = std::min(unchecked_, unchecked);
+}
+
+// A call of a loop's function: the arguments evaluated as for a call, the
+// locals bound since the loop's `let rec` dropped, the parameters bound to
+// the arguments (the first deepest, as a call's are), then the jump.
+void Emitter::loop_call(const Lam *t, LoopTarget &loop)
+{
+  int unchecked = unchecked_;
+  push_args(t->args, 1);
+  unbind(locals_.size() - loop.depth);
+  emit(BIND_LOCAL);
+  for (size_t i = 1; i < loop.params; i++) {
+    emit(POP);
+    emit(BIND_LOCAL);
+  }
+  unchecked_ = std::min(unchecked_, unchecked);
+  if (loop.inside) emit(POLL);
+  jump(JUMP, loop.start);
 }
 
 // The loop variable is local 0 and the bound local 1. Each iteration binds

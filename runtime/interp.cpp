@@ -1184,24 +1184,9 @@ lbl_FLOAT_OP: {
   acc = result;
   Next;
 }
-  /* FLOAT_OP 2 .. 5, specialised at load time: the block first (it may
-   * collect, which moves acc and the stack's float), then the operands. */
-#define Float_binary(name, op)                                               \
-  lbl_##name : {                                                             \
-    value result;                                                            \
-    Alloc_small(result, Double_wosize, Double_tag);                          \
-    Store_double_val(result, Double_val(acc) op Double_val(*asp));           \
-    asp++;                                                                   \
-    acc = result;                                                            \
-    pc++;                                                                    \
-    Next;                                                                    \
-  }
-  Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
-  Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
-#undef Float_binary
-  /* The float idioms of quicken.h. Each reads its operands first, then
-   * makes its one float (which may collect, and so moves the values it
-   * read from). */
+  /* FLOAT_OP 2 .. 5, specialised at load time, and the float idioms of
+   * quicken.h. Each reads its operands first, then makes its one float
+   * (which may collect, and so moves the values it read from). */
 #define Box_float(d)                                                         \
   do {                                                                       \
     double d_ = (d);                                                         \
@@ -1210,6 +1195,17 @@ lbl_FLOAT_OP: {
     Store_double_val(result_, d_);                                           \
     acc = result_;                                                           \
   } while (0)
+#define Float_binary(name, op)                                               \
+  lbl_##name : {                                                             \
+    double result = Double_val(acc) op Double_val(*asp);                     \
+    asp++;                                                                   \
+    pc++;                                                                    \
+    Box_float(result);                                                       \
+    Next;                                                                    \
+  }
+  Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
+  Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
+#undef Float_binary
 lbl_FLOAT_OP_MUL_MUL: {
   /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
   double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
@@ -1219,11 +1215,14 @@ lbl_FLOAT_OP_MUL_MUL: {
   Next;
 }
 lbl_PUSH_LOCAL_MUL_MUL: {
-  /* PUSH, GET_LOCAL n, then (local * acc) * w, w popped: pc skips to
-   * after the second FLOAT_OP. */
-  double product = Double_val(Local((uint32_t)pc[1])) * Double_val(acc) * Double_val(asp[0]);
+  /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
+   * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
+  static_assert(GET_LOCAL + 1 == GET_LOCAL_0 && GET_LOCAL_5 == GET_LOCAL_0 + 5, "opcodes.h");
+  uint32_t n = pc[0] - GET_LOCAL_0; /* a short GET_LOCAL */
+  pc += 5;
+  if (n > 5) n = pc[-4], pc++;      /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
+  double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
-  pc += 6;
   Box_float(product);
   Next;
 }

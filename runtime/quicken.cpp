@@ -123,7 +123,8 @@ void quicken_floats(unsigned char *code, size_t size)
   for (int i = 0; i < Window; i++) s[i] = next_step(&p, end);
   while (s[0].at != nullptr) {
     if (product_of_three(s)) *s[0].at = FLOAT_OP_MUL_MUL;
-    if (s[0].op == PUSH && s[1].op == GET_LOCAL && product_of_three(s + 2))
+    if (s[0].op == PUSH && s[1].op >= GET_LOCAL && s[1].op <= GET_LOCAL_5 && *s[1].at == s[1].op &&
+        product_of_three(s + 2))
       *s[0].at = PUSH_LOCAL_MUL_MUL;
     /* As for compare: only the real sqrt_float. */
     if (s[0].op == PRIM_CALL_1 &&

@@ -193,8 +193,8 @@ enum { Any_local = 256 };
  * (quicken_floats); each handler makes one float where the instructions
  * make two or call out:
  * - FLOAT_OP_MUL_MUL: FLOAT_OP 4, FLOAT_OP 4, a product of three;
- * - PUSH_LOCAL_MUL_MUL: PUSH, GET_LOCAL n, then the same, local n a
- *   factor of the product;
+ * - PUSH_LOCAL_MUL_MUL: PUSH, a GET_LOCAL (n or a short one), then the
+ *   same, the local a factor of the product;
  * - PRIM_CALL_1_SQRT: PRIM_CALL_1 of sqrt_float, the root taken in the
  *   handler (the primitive still runs for a negative or NaN argument). */
 

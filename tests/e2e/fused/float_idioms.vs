@@ -1,14 +1,14 @@
 ; The float idioms rewritten at load time must each do what their
 ; instructions do one by one: FLOAT_OP 4 twice, the same after PUSH and
-; GET_LOCAL n (the local read from the stack, then from the environment
-; after MAKE_CLOSURE), and PRIM sqrt_float. A product is worked from the
-; left: 1e308 * 10.0 * 0.1 overflows to inf, where 1e308 * (10.0 * 0.1)
-; would give 1e+308. A jump to the second FLOAT_OP, or to the GET_LOCAL,
-; finds that instruction alone. sqrt_float of a negative number or of a NaN
-; is a NaN (printed as 0 = EQ_FLOAT of it with itself), of -0.0 is -0.0.
-; loop adds 1.0 through both products 3000 times (x * 2.0 * 0.5 * 1.0 * 1.0
-; + 1.0, exact), so that with a small minor heap collections fall in their
-; handlers.
+; GET_LOCAL n or a short GET_LOCAL (the local read from the stack, then
+; from the environment after MAKE_CLOSURE), and PRIM sqrt_float. A product
+; is worked from the left: 1e308 * 10.0 * 0.1 overflows to inf, where
+; 1e308 * (10.0 * 0.1) would give 1e+308. A jump to the second FLOAT_OP, or
+; to the GET_LOCAL, finds that instruction alone. sqrt_float of a negative
+; number or of a NaN is a NaN (printed as 0: EQ_FLOAT of it with itself),
+; of -0.0 is -0.0. loop adds 1.0 through both products 3000 times (x * 2.0
+; * 0.5 * 1.0 * 1.0 + 1.0, exact), so that with a small minor heap
+; collections fall in their handlers.
 .globals 40
 .global 20 "%g\n"
 .global 21 1.5
@@ -121,6 +121,17 @@ p5:
     FLOAT_OP 4
     FLOAT_OP 4            ; -4.0 * 10.0 * 2.0, the 0 not pushed
     PUSH_CALL_GLOBAL 35   ; -80
+    PUSH_MARK
+    JUMP p8
+p8:
+    GLOBAL_GET 22
+    PUSH
+    GLOBAL_GET 25
+    PUSH
+    GET_LOCAL_0
+    FLOAT_OP 4
+    FLOAT_OP 4            ; -4.0 * 10.0 * 2.0
+    PUSH_CALL_GLOBAL 35   ; -80
     MAKE_CLOSURE print    ; the locals move to the environment
     PUSH_MARK
     JUMP p6
@@ -144,6 +155,17 @@ p7:
     FLOAT_OP 4
     FLOAT_OP 4
     PUSH_CALL_GLOBAL 35   ; -12
+    PUSH_MARK
+    JUMP p9
+p9:
+    GLOBAL_GET 26
+    PUSH
+    GLOBAL_GET 25
+    PUSH
+    GET_LOCAL_1
+    FLOAT_OP 4
+    FLOAT_OP 4
+    PUSH_CALL_GLOBAL 35   ; inf
     CONST_ATOM_0
     RETURN
 
