@@ -35,4 +35,16 @@ static inline value compare_result(int32_t r)
   return Val_int(r);
 }
 
+/* compare_result(half_difference(a, b)) for two integers, from their
+ * words: the words' difference is twice the integers', and it overflows 32
+ * bits exactly when the integers' difference lies outside the 31-bit range,
+ * where the result saturates. */
+static inline value compare_ints(value a, value b)
+{
+  int32_t twice;
+  if (__builtin_sub_overflow((int32_t)a, (int32_t)b, &twice))
+    return (int32_t)a > (int32_t)b ? Val_int(Max_int) : Val_int(Min_int);
+  return (value)twice + 1;
+}
+
 #endif

@@ -736,8 +736,8 @@ lbl_PRIM_CALL_N: {
 #undef Check_primitive
 #undef Prim_number
 lbl_PRIM_CALL_2_COMPARE:
-  if (Is_int(acc) && Is_int(asp[0])) {
-    acc = compare_result(half_difference(acc, asp[0]));
+  if (Is_int(acc & asp[0])) { /* both integers */
+    acc = compare_ints(acc, asp[0]);
     asp += 1;
     pc += 2;
     Next;
@@ -937,8 +937,11 @@ lbl_STRING_SET:
 #define Jump() (pc += read_s16(pc))
 #define Jump_if(cond)                                                        \
   do {                                                                       \
-    if (cond) Jump();                                                        \
-    else pc += 2;                                                            \
+    if (cond) {                                                              \
+      Jump();                                                                \
+      Next;                                                                  \
+    }                                                                        \
+    pc += 2;                                                                 \
   } while (0)
 lbl_JUMP:
   Jump();
@@ -968,8 +971,8 @@ lbl_JUMP_IF_NOT_TAG: {
 #define Jump_compare(name, op, check)                                        \
   lbl_##name : {                                                             \
     check;                                                                   \
-    int32_t v = (int32_t)*asp++;                                             \
-    Jump_if((int32_t)acc op v);                                              \
+    asp++;                                                                   \
+    Jump_if((int32_t)acc op (int32_t)asp[-1]);                               \
     Next;                                                                    \
   }
   Jump_compare(JUMP_IF_EQ, ==, Check_args(1)) Jump_compare(JUMP_IF_NE, !=, Check_args(1))
@@ -1015,6 +1018,9 @@ lbl_NOT:
   /* Integers: the word of n is 2n+1; word arithmetic wraps at 32 bits. The
    * binary operations, on acc and the popped word b, also serve the fused
    * instructions that push their result. */
+  /* The word popped: asp steps first, so that the compiler keeps no copy
+   * of the old asp to read through. */
+#define Popped_word() (asp++, asp[-1])
 #define Add_words(b) (acc + (b) - 1)
 #define Sub_words(b) (acc - (b) + 1)
 #define Mul_words(b) ((value)(int32_t)((int32_t)acc >> 1) * ((b) - 1) + 1)
@@ -1028,7 +1034,7 @@ lbl_NOT:
   }
 #define Pop_divisor(divisor)                                                 \
   Check_int_operands();                                                      \
-  Take_divisor(divisor, *asp++)
+  Take_divisor(divisor, Popped_word())
 #define Div_words(divisor) (2 * (value)((int32_t)(acc - 1) / (divisor)) + 1)
 #define Mod_words(divisor) ((value)((int32_t)(acc - 1) % (divisor)) + 1)
 lbl_NEG_INT:
@@ -1045,15 +1051,15 @@ lbl_DEC_INT:
   Next;
 lbl_ADD_INT:
   Check_int_operands();
-  acc = Add_words(*asp++);
+  acc = Add_words(Popped_word());
   Next;
 lbl_SUB_INT:
   Check_int_operands();
-  acc = Sub_words(*asp++);
+  acc = Sub_words(Popped_word());
   Next;
 lbl_MUL_INT:
   Check_int_operands();
-  acc = Mul_words(*asp++);
+  acc = Mul_words(Popped_word());
   Next;
 lbl_DIV_INT: {
   Pop_divisor(divisor);
@@ -1119,6 +1125,7 @@ lbl_MOD_INT_PUSH: {
 #undef Mul_words
 #undef Sub_words
 #undef Add_words
+#undef Popped_word
 lbl_AND_INT:
   Check_int_operands();
   acc &= *asp++;
@@ -1217,11 +1224,12 @@ lbl_FLOAT_OP_MUL_MUL: {
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
    * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
-  unsigned load = pc[0];
-  uint32_t n = load == GET_LOCAL ? pc[1] : load - GET_LOCAL_0;
+  static_assert(GET_LOCAL + 1 == GET_LOCAL_0 && GET_LOCAL_5 == GET_LOCAL_0 + 5, "opcodes.h");
+  uint32_t n = pc[0] - GET_LOCAL_0; /* a short GET_LOCAL */
+  pc += 5;
+  if (n > 5) n = pc[-4], pc++;      /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
   double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
-  pc += load == GET_LOCAL ? 6 : 5;
   Box_float(product);
   Next;
 }
@@ -1421,8 +1429,11 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
 #define Constant_compare_jump(cc, op)                                        \
   lbl_CONST_U8_PUSH_LOCAL_JUMP_IF_##cc : acc = Local(fused_local_at(pc + 2)); \
   pc += 4;                                                                   \
-  if ((int32_t)acc op (int32_t)pc[-4]) pc += read_s16(pc);                   \
-  else pc += 2;                                                              \
+  if ((int32_t)acc op (int32_t)pc[-4]) {                                     \
+    pc += read_s16(pc);                                                      \
+    Next;                                                                    \
+  }                                                                          \
+  pc += 2;                                                                   \
   Next;
   Constant_compare_jump(EQ, ==) Constant_compare_jump(NE, !=) Constant_compare_jump(LT, <)
   Constant_compare_jump(GT, >) Constant_compare_jump(LE, <=) Constant_compare_jump(GE, >=)

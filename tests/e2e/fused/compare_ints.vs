@@ -1,10 +1,12 @@
 ; The polymorphic compare of two integers runs without calling out; it must
 ; give what the primitive gives: the difference of the integers, saturated
 ; into the 31-bit range so that its sign survives.
-.globals 23
+.globals 25
 .global 20 "%d\n"
 .global 21 1073741823       ; the largest integer
 .global 22 -1073741824      ; the smallest
+.global 23 536870912        ; 2^29
+.global 24 -536870907       ; -2^29 + 5
 
 main:
     CONST_INT 1
@@ -30,6 +32,22 @@ main:
     PUSH
     GLOBAL_GET 22
     PRIM compare            ; -(2^31 - 1), saturated to the smallest
+    PUSH_MARK
+    PUSH
+    MAKE_CLOSURE show
+    CALL
+    GLOBAL_GET 24
+    PUSH
+    GLOBAL_GET 23
+    PRIM compare            ; 2^30 - 5, inside the range: not saturated
+    PUSH_MARK
+    PUSH
+    MAKE_CLOSURE show
+    CALL
+    GLOBAL_GET 23
+    PUSH
+    GLOBAL_GET 24
+    PRIM compare            ; -(2^30 - 5)
     PUSH_MARK
     PUSH
     MAKE_CLOSURE show
