@@ -52,6 +52,12 @@ bool is_barrier(int op)
          op == RAISE || op == JUMP_TABLE;
 }
 
+// Whether the integer n is loaded by CONST_U8 (its word is a byte).
+bool byte_immediate(int32_t n)
+{
+  return n >= 0 && n <= 127;
+}
+
 int compare_jump(int op, bool when)
 {
   // The jump taken when `acc op v` is `when`.
@@ -352,7 +358,7 @@ int Emitter::constant_slot(const SConst *c)
 void Emitter::load_int(int32_t n)
 {
   int64_t word = 2 * (int64_t)n + 1;
-  if (word >= 0 && word <= 255)
+  if (byte_immediate(n))
     emit(CONST_U8, (int32_t)word);
   else if (word >= -32768 && word <= 32767)
     emit(CONST_S16, (int32_t)word);
@@ -932,30 +938,45 @@ void Emitter::loop_call(const Lam *t, LoopTarget &loop)
   jump(JUMP, loop.start);
 }
 
-// The loop variable is local 0 and the bound local 1. Each iteration binds
-// the variable afresh, so a closure made in the body keeps that
-// iteration's value. The test for the last value comes before the step, so
-// a loop up to max_int ends.
+// The loop variable is local 0. A bound that is an integer of CONST_U8 is
+// loaded where it is tested, which the load-time fusion makes one
+// instruction with the test; any other is evaluated once, after the start,
+// into local 1. Each iteration binds the variable afresh, so a closure made
+// in the body keeps that iteration's value. The test for the last value
+// comes before the step, so a loop up to max_int ends.
 void Emitter::for_loop(const Lam *t, bool tail)
 {
-  LVar &bound = temporaries_.emplace_back();
-  bound.name = "bound";
+  const Lam *bound = t->args[1];
+  bool read_in_place = bound->kind == Lam::Kind::Const &&
+                       bound->constant->kind == SConst::Kind::Int &&
+                       byte_immediate(bound->constant->int_value);
+  size_t temporaries = read_in_place ? 1 : 2;
   int unchecked = unchecked_;
   reserve(3);
   unchecked_ += 3;
   expr(t->args[0], false);
-  emit(PUSH);
-  expr(t->args[1], false);
-  bind(&bound);
-  emit(POP);
+  if (!read_in_place) {
+    LVar &once = temporaries_.emplace_back();
+    once.name = "bound";
+    emit(PUSH);
+    expr(bound, false);
+    bind(&once);
+    emit(POP);
+  }
   bind(t->var);
+  auto test = [&](int op, int label) {
+    if (read_in_place)
+      expr(bound, false);
+    else
+      emit(GET_LOCAL_1);
+    emit(PUSH);
+    emit(GET_LOCAL_0);
+    jump(op, label);
+  };
   // The step comes before the body, so that the test after the body is
   // the loop's only jump.
   int step = new_label(), body = new_label(), end = new_label();
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
+  test(t->downto ? JUMP_IF_LT : JUMP_IF_GT, end);
   jump(JUMP, body);
   define(step);
   emit(GET_LOCAL_0);
@@ -965,13 +986,10 @@ void Emitter::for_loop(const Lam *t, bool tail)
   emit(POLL);
   define(body);
   expr(t->args[2], false);
-  emit(GET_LOCAL_1);
-  emit(PUSH);
-  emit(GET_LOCAL_0);
-  jump(JUMP_IF_NE, step);
+  test(JUMP_IF_NE, step);
   define(end);
-  locals_.resize(locals_.size() - 2);
-  unbind(2);
+  locals_.resize(locals_.size() - temporaries);
+  unbind(temporaries);
   unchecked_ = std::min(unchecked_, unchecked);
   emit(CONST_ATOM_0);
   ret(tail);

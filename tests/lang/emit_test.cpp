@@ -317,8 +317,9 @@ TEST(Emit, ForLoops)
   Program p;
   auto &b = p.b;
   // Up to max_int ends; downto; an empty range; closures made in the body
-  // keep their iteration's value.
+  // keep their iteration's value; a bound in a variable, and one computed.
   LVar *i = b.var("i"), *j = b.var("j"), *k = b.var("k"), *fs = b.var("fs"), *u = b.var("u");
+  LVar *n = b.var("n"), *m = b.var("m");
   p.unit.phrases.push_back(p.for_(i, b.integer(1073741821), b.integer(1073741823), false, p.print(b.var(i))));
   p.unit.phrases.push_back(p.for_(j, b.integer(2), b.integer(0), true, p.print(b.var(j))));
   p.unit.phrases.push_back(p.for_(j, b.integer(1), b.integer(0), false, p.print(b.var(j))));
@@ -327,7 +328,10 @@ TEST(Emit, ForLoops)
   p.unit.phrases.push_back(b.let(
       fs, b.instr(MAKE_VECTOR, {b.integer(3), b.integer(0)}),
       b.seq(p.for_(k, b.integer(0), b.integer(2), false, store), call)));
-  EXPECT_EQ(p.go().out, "1073741821\n1073741822\n1073741823\n2\n1\n0\n1\n");
+  p.unit.phrases.push_back(b.let(n, b.integer(2), p.for_(m, b.integer(1), b.var(n), false, p.print(b.var(m)))));
+  p.unit.phrases.push_back(
+      p.for_(m, b.integer(2), p.op(ADD_INT, b.integer(1), b.integer(2)), false, p.print(b.var(m))));
+  EXPECT_EQ(p.go().out, "1073741821\n1073741822\n1073741823\n2\n1\n0\n1\n1\n2\n2\n3\n");
 }
 
 TEST(Emit, RecursiveDefinitions)
