@@ -101,11 +101,10 @@ inline pair_outcome compare_pair(value a, value b, int32_t *result, mlsize_t *fi
      * read from marshalled data becomes one): it comes before every block
      * of its tag, as the sizes say. */
     *result = (int32_t)sa - (int32_t)sb;
+  } else if (ta == String_tag) { /* the most frequent flat block, before the others */
+    *result = Equality ? string_inequality(a, b) : string_difference(a, b);
   } else {
     switch (ta) {
-    case String_tag:
-      *result = Equality ? string_inequality(a, b) : string_difference(a, b);
-      break;
     case Double_tag:
       *result = float_difference(a, b);
       break;
