@@ -6,6 +6,8 @@
  *   0  refill_function  closure applied to the lexer buffer
  *   1  lex_text         the string that holds the bytes
  *   4  read_position    integer, the position of the next byte in lex_text */
+#include "checked.h"
+#include "interp.h"
 #include "vesk/callback.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
@@ -20,6 +22,14 @@ static int position_is_inside(value lexbuf)
   return (uint32_t)Int_val(Read_position(lexbuf)) < string_length(Lex_text(lexbuf));
 }
 
+/* Whether the refill kept the fields read here what they must be: the
+ * checked mode tested them on entry, but the refill is bytecode, which
+ * there may have stored anything (a well-typed refill cannot). */
+static int fields_still_sound(value lexbuf)
+{
+  return !checked_mode || (Is_string_value(Lex_text(lexbuf)) && Is_int(Read_position(lexbuf)));
+}
+
 /* May call back (and so collect and raise). A refill that leaves the
  * position outside the text raises invalid_argument instead of letting the
  * byte be read from outside the string. */
@@ -29,7 +39,7 @@ value get_next_char(value lexbuf)
     Begin_roots1(lexbuf);
     callback(Refill_function(lexbuf), lexbuf);
     End_roots();
-    if (!position_is_inside(lexbuf)) invalid_argument("get_next_char");
+    if (!fields_still_sound(lexbuf) || !position_is_inside(lexbuf)) invalid_argument("get_next_char");
   }
   int32_t position = Int_val(Read_position(lexbuf));
   /* An integer overwrites an integer: no write barrier is needed. */
