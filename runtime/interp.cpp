@@ -145,7 +145,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Quad_address(name, first, second, third, fourth) &&lbl_##name,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
-    &&lbl_PRIM_CALL_2_COMPARE,
+    &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
   };
@@ -738,6 +738,14 @@ lbl_PRIM_CALL_N: {
 lbl_PRIM_CALL_2_COMPARE:
   if (Is_int(acc & asp[0])) { /* both integers */
     acc = compare_ints(acc, asp[0]);
+    asp += 1;
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_2;
+lbl_PRIM_CALL_2_EQUAL:
+  if (Is_int(acc & asp[0])) { /* both integers */
+    acc = Bool_local(acc == asp[0]);
     asp += 1;
     pc += 2;
     Next;

@@ -79,6 +79,8 @@ void quicken(unsigned char *code, size_t size)
      * only the real compare may be specialised. */
     if (op == PRIM_CALL_2 && p[1] == 0 && p[2] == 0 && cprim[0] == (c_primitive)(void (*)(void))compare)
       *p = PRIM_CALL_2_COMPARE;
+    if (op == PRIM_CALL_2 && cprim[p[1] | p[2] << 8] == (c_primitive)(void (*)(void))equal)
+      *p = PRIM_CALL_2_EQUAL;
     if (op == FLOAT_OP && p[1] >= 2 && p[1] <= 5) *p = (unsigned char)(FLOAT_OP_ADD + (p[1] - 2));
     ops[2] = ops[1], at[2] = at[1];
     ops[1] = ops[0], at[1] = at[0];

@@ -184,8 +184,9 @@ enum { Any_local = 256 };
   CONSTANT_THEN(FUSED_QUAD, JUMP_IF_LE) CONSTANT_THEN(FUSED_QUAD, JUMP_IF_GE)
 
 /* Besides the sequences, single instructions are specialised: PRIM_CALL_2
- * of the polymorphic compare (primitive 0), whose handler compares two
- * integers itself and calls the primitive for everything else; and the
+ * of the polymorphic compare (primitive 0) and of the polymorphic equality,
+ * whose handlers compare two integers themselves and call the primitive for
+ * everything else; and the
  * binary operations of FLOAT_OP (2 .. 5, in that order), one handler each
  * rather than one that chooses among them.
  *
@@ -210,6 +211,7 @@ enum fused_opcode {
   FUSED_QUADS(Vesk_quad_enum)
 #undef Vesk_quad_enum
   PRIM_CALL_2_COMPARE,
+  PRIM_CALL_2_EQUAL,
   FLOAT_OP_ADD,
   FLOAT_OP_SUB,
   FLOAT_OP_MUL,
@@ -242,6 +244,7 @@ constexpr fused_first_table make_fused_first(void)
   FUSED_QUADS(Vesk_first_quad)
 #undef Vesk_first_quad
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
+  t.of[PRIM_CALL_2_EQUAL] = PRIM_CALL_2;
   for (int op = FLOAT_OP_ADD; op <= FLOAT_OP_DIV; op++) t.of[op] = FLOAT_OP;
   t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
   t.of[PUSH_LOCAL_MUL_MUL] = PUSH;

@@ -1,7 +1,12 @@
 ; The polymorphic compare of two integers runs without calling out; it must
 ; give what the primitive gives: the difference of the integers, saturated
-; into the 31-bit range so that its sign survives.
-.globals 25
+; into the 31-bit range so that its sign survives. So does the polymorphic
+; equality of two integers, and it leaves everything else to the primitive
+; (shown as 1 for true, 0 for false).
+.globals 29
+.global 25 "ab"
+.global 26 "ab"              ; equal to 25, another block
+; 27: show_bool, 28: show
 .global 20 "%d\n"
 .global 21 1073741823       ; the largest integer
 .global 22 -1073741824      ; the smallest
@@ -52,9 +57,62 @@ main:
     PUSH
     MAKE_CLOSURE show
     CALL
+    MAKE_CLOSURE show_bool
+    GLOBAL_SET 27
+    MAKE_CLOSURE show
+    GLOBAL_SET 28
+    CONST_INT 3
+    PUSH
+    CONST_INT 3
+    PRIM equal              ; true
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 27
+    CALL
+    CONST_INT 4
+    PUSH
+    CONST_INT 3
+    PRIM equal              ; false
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 27
+    CALL
+    GLOBAL_GET 21
+    PUSH
+    GLOBAL_GET 21
+    PRIM equal              ; true: the largest integer, from two loads
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 27
+    CALL
+    GLOBAL_GET 26
+    PUSH
+    GLOBAL_GET 25
+    PRIM equal              ; true: two strings alike, by the primitive
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 27
+    CALL
+    GLOBAL_GET 25
+    PUSH
+    CONST_INT 3
+    PRIM equal              ; false: an integer and a string
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 27
+    CALL
     GLOBAL_GET 19
     PRIM flush
     HALT
+
+show_bool:                  ; 0: a boolean, shown as 1 or 0
+    GET_LOCAL_0
+    JUMP_IF_NOT_TAG 1 show_false
+    CONST_INT 1
+    PUSH_TAIL_CALL_GLOBAL 28
+show_false:
+    CONST_INT 0
+    PUSH_TAIL_CALL_GLOBAL 28
 
 show:                       ; 0: an integer, printed with its line end
     GET_LOCAL_0
