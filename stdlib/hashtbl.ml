@@ -1,6 +1,14 @@
 (* A vector of buckets; a bucket lists its bindings latest first, so that
    the latest binding of a key is the first one met. The vector doubles when
-   the table holds more than two bindings per bucket. *)
+   the table holds more than two bindings per bucket.
+
+   The vector has at least one bucket and a hash is at least 0, so an index
+   taken modulo the vector's length lies inside it: the buckets are read and
+   written without range checks. A search that misses returns the bucket it
+   was given, physically, rather than raising, so that the callers tell the
+   miss by == and no handler is set on the way. *)
+
+#open "fvect";;
 
 type ('a, 'b) bucket = Nil | Cons of 'a * 'b * ('a, 'b) bucket;;
 
@@ -18,7 +26,7 @@ let clear table =
 
 let length table = table.size;;
 
-let index table key = hash key mod vect_length table.buckets;;
+let index buckets key = hash key mod vect_length buckets;;
 
 (* Rehashes into twice as many buckets. A bucket is moved from its oldest
    binding on, so that every bucket of the new vector keeps its keys'
@@ -30,52 +38,71 @@ let resize table =
       Nil -> ()
     | Cons (key, data, rest) ->
         move rest;
-        let i = hash key mod vect_length buckets in
+        let i = index buckets key in
         buckets.(i) <- Cons (key, data, buckets.(i)) in
-  iter_vect move old;
+  for i = 0 to vect_length old - 1 do move old.(i) done;
   table.buckets <- buckets;;
 
 let add table key data =
-  let i = index table key in
-  table.buckets.(i) <- Cons (key, data, table.buckets.(i));
+  let buckets = table.buckets in
+  let i = index buckets key in
+  buckets.(i) <- Cons (key, data, buckets.(i));
   table.size <- table.size + 1;
-  if table.size > 2 * vect_length table.buckets then resize table;;
+  if table.size > 2 * vect_length buckets then resize table;;
 
 let find table key =
   let rec search = function
       Nil -> raise Not_found
     | Cons (k, data, rest) -> if k = key then data else search rest in
-  search table.buckets.(index table key);;
+  let buckets = table.buckets in
+  search buckets.(index buckets key);;
 
 let find_all table key =
   let rec search = function
       Nil -> []
     | Cons (k, data, rest) -> if k = key then data :: search rest else search rest in
-  search table.buckets.(index table key);;
+  let buckets = table.buckets in
+  search buckets.(index buckets key);;
 
 let mem table key =
   let rec search = function
       Nil -> false
     | Cons (k, _, rest) -> k = key || search rest in
-  search table.buckets.(index table key);;
+  let buckets = table.buckets in
+  search buckets.(index buckets key);;
 
 let remove table key =
-  let rec without = function
-      Nil -> raise Not_found
-    | Cons (k, data, rest) -> if k = key then rest else Cons (k, data, without rest) in
-  let i = index table key in
-  try
-    table.buckets.(i) <- without table.buckets.(i);
+  let rec without bucket = match bucket with
+      Nil -> bucket
+    | Cons (k, data, rest) ->
+        if k = key then rest
+        else begin
+          let kept = without rest in
+          if kept == rest then bucket else Cons (k, data, kept)
+        end in
+  let buckets = table.buckets in
+  let i = index buckets key in
+  let bucket = buckets.(i) in
+  let kept = without bucket in
+  if kept != bucket then begin
+    buckets.(i) <- kept;
     table.size <- table.size - 1
-  with Not_found -> ();;
+  end;;
 
 let replace table key data =
-  let rec replaced = function
-      Nil -> raise Not_found
-    | Cons (k, d, rest) -> if k = key then Cons (k, data, rest) else Cons (k, d, replaced rest) in
-  let i = index table key in
-  try table.buckets.(i) <- replaced table.buckets.(i)
-  with Not_found -> add table key data;;
+  let rec replaced bucket = match bucket with
+      Nil -> bucket
+    | Cons (k, d, rest) ->
+        if k = key then Cons (k, data, rest)
+        else begin
+          let changed = replaced rest in
+          if changed == rest then bucket else Cons (k, d, changed)
+        end in
+  let buckets = table.buckets in
+  let i = index buckets key in
+  let bucket = buckets.(i) in
+  let changed = replaced bucket in
+  if changed == bucket then add table key data else buckets.(i) <- changed;;
 
 let iter f table =
   let rec walk = function Nil -> () | Cons (key, data, rest) -> f key data; walk rest in

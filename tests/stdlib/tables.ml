@@ -35,6 +35,16 @@ show (hashtbl__find_all t 7);
 hashtbl__replace t 5000 1;
 print_endline (string_of_bool (hashtbl__mem t 5000) ^ " " ^ string_of_bool (hashtbl__mem t 99999));;
 
+(* Ten keys in seven buckets, so that some share one: removing or replacing
+   a key leaves the others' bindings, and a key without one changes nothing
+   (remove) or gets one (replace). *)
+let u = hashtbl__new 1;;
+for i = 0 to 9 do hashtbl__add u i i done;;
+for i = 0 to 9 do if i mod 2 = 0 then hashtbl__remove u i else hashtbl__replace u i (10 * i) done;;
+hashtbl__remove u 4; hashtbl__replace u 4 44;;
+show (map (fun i -> try hashtbl__find u i with Not_found -> -1) [0; 1; 2; 3; 4; 5; 6; 7; 8; 9]);;
+print_int (hashtbl__length u); print_newline ();;
+
 let count = ref 0 and sum = ref 0 in
   hashtbl__iter (fun k v -> incr count; if k = 7 then sum := !sum + v) t;
   print_int !count; print_char ` `; print_int !sum; print_newline ();;
