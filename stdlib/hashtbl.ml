@@ -71,37 +71,33 @@ let mem table key =
   let buckets = table.buckets in
   search buckets.(index buckets key);;
 
+(* The bucket with its latest binding of key swapped for what edit makes of
+   that binding's key and the bindings after it; the bucket itself,
+   physically, when key has no binding in it. *)
+let rec change key edit bucket = match bucket with
+    Nil -> bucket
+  | Cons (k, data, rest) ->
+      if k = key then edit k rest
+      else begin
+        let changed = change key edit rest in
+        if changed == rest then bucket else Cons (k, data, changed)
+      end;;
+
 let remove table key =
-  let rec without bucket = match bucket with
-      Nil -> bucket
-    | Cons (k, data, rest) ->
-        if k = key then rest
-        else begin
-          let kept = without rest in
-          if kept == rest then bucket else Cons (k, data, kept)
-        end in
   let buckets = table.buckets in
   let i = index buckets key in
   let bucket = buckets.(i) in
-  let kept = without bucket in
+  let kept = change key (fun _ rest -> rest) bucket in
   if kept != bucket then begin
     buckets.(i) <- kept;
     table.size <- table.size - 1
   end;;
 
 let replace table key data =
-  let rec replaced bucket = match bucket with
-      Nil -> bucket
-    | Cons (k, d, rest) ->
-        if k = key then Cons (k, data, rest)
-        else begin
-          let changed = replaced rest in
-          if changed == rest then bucket else Cons (k, d, changed)
-        end in
   let buckets = table.buckets in
   let i = index buckets key in
   let bucket = buckets.(i) in
-  let changed = replaced bucket in
+  let changed = change key (fun k rest -> Cons (k, data, rest)) bucket in
   if changed == bucket then add table key data else buckets.(i) <- changed;;
 
 let iter f table =
