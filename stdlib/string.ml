@@ -18,9 +18,15 @@ let make_string n c =
   fill_string s 0 n c;
   s;;
 
+(* The copy made here rather than by fstring's sub_string, which would be
+   one more call between modules for every slice. *)
 let sub_string s start len =
   if start < 0 || len < 0 || start > string_length s - len then invalid_arg "sub_string"
-  else fstring__sub_string s start len;;
+  else begin
+    let r = fstring__create_string len in
+    blit_string s start r 0 len;
+    r
+  end;;
 
 let ( ^ ) s1 s2 =
   let l1 = string_length s1 and l2 = string_length s2 in
