@@ -11,14 +11,15 @@ let output_string channel s = output channel s 0 (string_length s);;
 
 let print_string s = output_string std_out s;;
 let print_char c = output_char std_out c;;
-let print_int n = output_string std_out (string_of_int n);;
+(* The integers are formatted as string_of_int does, without its call. *)
+let print_int n = output_string std_out (format_int "%d" n);;
 let print_float x = output_string std_out (string_of_float x);;
 let print_endline s = output_string std_out s; output_char std_out `\n`;;
 let print_newline () = output_char std_out `\n`; flush std_out;;
 
 let prerr_string s = output_string std_err s;;
 let prerr_char c = output_char std_err c;;
-let prerr_int n = output_string std_err (string_of_int n);;
+let prerr_int n = output_string std_err (format_int "%d" n);;
 let prerr_float x = output_string std_err (string_of_float x);;
 let prerr_endline s = output_string std_err s; output_char std_err `\n`; flush std_err;;
 let prerr_newline () = output_char std_err `\n`; flush std_err;;
@@ -46,22 +47,25 @@ let take_buffered channel n =
   let _ = input channel s 0 n in
   s;;
 
-(* A long line is taken in pieces, gathered in reverse order. *)
-let input_line channel =
-  let rec scan pieces =
-    let n = input_scan_line channel in
-    if n > 0 then begin
-      let s = take_buffered channel (n - 1) in
-      let _ = input_char channel in
-      finish (s :: pieces)
-    end else if n < 0 then
-      scan (take_buffered channel (minus n) :: pieces)
-    else if pieces = [] then raise End_of_file
-    else finish pieces
-  and finish = function
-      [s] -> s
-    | pieces -> concat (rev pieces) in
-  scan [];;
+(* A long line is taken in pieces, gathered in reverse order; pieces holds
+   those taken so far. The functions are the module's own rather than local
+   to input_line, so that a line read at once builds no closure. *)
+let join_pieces = function
+    [s] -> s
+  | pieces -> concat (rev pieces);;
+
+let rec scan_line channel pieces =
+  let n = input_scan_line channel in
+  if n > 0 then begin
+    let s = take_buffered channel (n - 1) in
+    let _ = input_char channel in
+    if pieces = [] then s else join_pieces (s :: pieces)
+  end else if n < 0 then
+    scan_line channel (take_buffered channel (minus n) :: pieces)
+  else if pieces = [] then raise End_of_file
+  else join_pieces pieces;;
+
+let input_line channel = scan_line channel [];;
 
 let really_input channel s start len =
   if start < 0 || len < 0 || start > string_length s - len then invalid_arg "really_input";

@@ -21,6 +21,16 @@ let ch = open_in "lines" in
    with End_of_file -> print_endline "really_input: End_of_file");
   close_in ch;;
 
+(* A last line longer than the buffer and without its newline is still a
+   line, whole, then End_of_file. *)
+let ch = open_out "unended" in output_string ch (long ^ "ab"); close_out ch;;
+let ch = open_in "unended" in
+  let line = input_line ch in
+  print_endline (string_of_bool (line = long ^ "ab") ^ " " ^ string_of_int (string_length line));
+  (try let _ = input_line ch in print_endline "no exception"
+   with End_of_file -> print_endline "input_line: End_of_file");
+  close_in ch;;
+
 type tree = Leaf | Node of tree * string * tree;;
 let values = ([1; 2; 3], "str", (1.5, [| `a`; `b` |]), Node (Leaf, "x", Node (Leaf, "y", Leaf)));;
 let ch = open_out_bin "values" in
