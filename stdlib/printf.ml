@@ -22,26 +22,29 @@ let read_number spec i =
 
 (* s as a %s conversion of that text writes it: cut to the precision, then
    padded with spaces to the width, on the left unless the flag - is
-   given. *)
+   given. A text of two bytes ("%s" and the like) has neither, and leaves
+   s as it is. *)
 let pad spec s =
-  let last = string_length spec - 1 in
-  let rec flags i left =
-    if i < last && (match fstring__nth_char spec i with
-                      `-` | `0` | `+` | ` ` | `#` -> true
-                    | _ -> false)
-    then flags (i + 1) (left || fstring__nth_char spec i = `-`)
-    else i, left in
-  let i, left = flags 1 false in
-  let width, i = read_number spec i in
-  let s =
-    if i < last && fstring__nth_char spec i = `.` then begin
-      let precision, _ = read_number spec (i + 1) in
-      if precision < string_length s then sub_string s 0 precision else s
-    end else s in
-  let l = string_length s in
-  if l >= width then s
-  else if left then s ^ make_string (width - l) ` `
-  else make_string (width - l) ` ` ^ s;;
+  if string_length spec = 2 then s else begin
+    let last = string_length spec - 1 in
+    let rec flags i left =
+      if i < last && (match fstring__nth_char spec i with
+                        `-` | `0` | `+` | ` ` | `#` -> true
+                      | _ -> false)
+      then flags (i + 1) (left || fstring__nth_char spec i = `-`)
+      else i, left in
+    let i, left = flags 1 false in
+    let width, i = read_number spec i in
+    let s =
+      if i < last && fstring__nth_char spec i = `.` then begin
+        let precision, _ = read_number spec (i + 1) in
+        if precision < string_length s then sub_string s 0 precision else s
+      end else s in
+    let l = string_length s in
+    if l >= width then s
+    else if left then s ^ make_string (width - l) ` `
+    else make_string (width - l) ` ` ^ s
+  end;;
 
 (* Scans fmt and gives finish its whole text. At each conversion the scan
    stops and returns a function of the conversion's argument, which goes on
@@ -66,7 +69,10 @@ let format_text fmt finish =
         | `-` | `0` | `+` | ` ` | `#` | `.` -> scan prefix from (i + 1)
         | c ->
             if c >= `0` && c <= `9` then scan prefix from (i + 1)
-            else convert i (prefix ^ sub_string fmt from (i + 1 - from))
+            else begin
+              let piece = sub_string fmt from (i + 1 - from) in
+              convert i (if prefix = "" then piece else prefix ^ piece)
+            end
     and convert k spec =
       let next text = literal (k + 1) (k + 1) (text :: pieces) in
       match fstring__nth_char fmt k with
