@@ -1,6 +1,10 @@
 (* An additive lagged Fibonacci generator: x(n) = x(n-55) + x(n-24) modulo
    2^30, over a circular vector of the last 55 numbers. At position i the
-   vector holds x(n-55); x(n-24) is 31 places further on. *)
+   vector holds x(n-55); x(n-24) is 31 places further on. Every position
+   taken is below 55, the vector's length, so it is read and written
+   without range checks. *)
+
+#open "fvect";;
 
 let state = make_vect 55 0;;
 let position = ref 0;;
