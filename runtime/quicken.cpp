@@ -8,12 +8,23 @@
 
 int fused_code_loaded = 0;
 
-/* Bytes of the instruction at p, opcode included (verified code). */
-static size_t instruction_length(const unsigned char *p)
+/* Bytes of the instruction at p, opcode included (verified code), op
+ * being its original opcode (the byte at p may have been rewritten). */
+static size_t instruction_length(int op, const unsigned char *p)
 {
-  enum operand_kind kind = opcode_operands(*p);
+  enum operand_kind kind = opcode_operands(op);
   return 1 + operand_bytes(kind, kind == Opnd_TABLE ? p[1] : 0);
 }
+
+/* Whether the PRIM_CALL_n at p calls the function f of the primitive table:
+ * a table a program brings may number the primitives otherwise, and only
+ * the real function may be specialised. */
+static bool calls_primitive(const unsigned char *p, c_primitive f)
+{
+  return cprim[p[1] | p[2] << 8] == f;
+}
+
+static void quicken_floats(unsigned char *code, size_t size);
 
 /* Whether an opcode is the pattern's instruction, or one of its class. */
 static bool matches(int pattern, int op)
@@ -62,7 +73,7 @@ void quicken(unsigned char *code, size_t size)
   unsigned char *at[3] = {nullptr, nullptr, nullptr};
   for (unsigned char *p = code; p < end;) {
     int op = *p;
-    size_t length = instruction_length(p);
+    size_t length = instruction_length(op, p);
     if (at[0] != nullptr) {
       int fused = fused_opcode(ops[0], op);
       if (fused >= 0) *at[0] = (unsigned char)fused;
@@ -75,11 +86,9 @@ void quicken(unsigned char *code, size_t size)
       int fused = fused_quad(ops[2], ops[1], ops[0], op);
       if (fused >= 0) *at[2] = (unsigned char)fused;
     }
-    /* The table a stand-alone executable brings keeps compare at 0, but
-     * only the real compare may be specialised. */
-    if (op == PRIM_CALL_2 && p[1] == 0 && p[2] == 0 && cprim[0] == (c_primitive)(void (*)(void))compare)
+    if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))compare))
       *p = PRIM_CALL_2_COMPARE;
-    if (op == PRIM_CALL_2 && cprim[p[1] | p[2] << 8] == (c_primitive)(void (*)(void))equal)
+    if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))equal))
       *p = PRIM_CALL_2_EQUAL;
     if (op == FLOAT_OP && p[1] >= 2 && p[1] <= 5) *p = (unsigned char)(FLOAT_OP_ADD + (p[1] - 2));
     ops[2] = ops[1], at[2] = at[1];
@@ -110,12 +119,13 @@ static struct float_step next_step(unsigned char **p, const unsigned char *end)
   if (*p >= end) return {-1, -1, nullptr};
   unsigned char *at = *p;
   int op = fused_first.of[*at];
-  enum operand_kind kind = opcode_operands(op);
-  *p += 1 + operand_bytes(kind, kind == Opnd_TABLE ? at[1] : 0);
-  return {op, kind == Opnd_NONE ? -1 : at[1], at};
+  *p += instruction_length(op, at);
+  return {op, opcode_operands(op) == Opnd_NONE ? -1 : at[1], at};
 }
 
-void quicken_floats(unsigned char *code, size_t size)
+/* The last step of quicken: the float idioms, over code whose sequences
+ * were rewritten. */
+static void quicken_floats(unsigned char *code, size_t size)
 {
   /* The next four instructions, the longest idiom. */
   enum { Window = 4 };
@@ -128,9 +138,7 @@ void quicken_floats(unsigned char *code, size_t size)
     if (s[0].op == PUSH && s[1].op >= GET_LOCAL && s[1].op <= GET_LOCAL_5 && *s[1].at == s[1].op &&
         product_of_three(s + 2))
       *s[0].at = PUSH_LOCAL_MUL_MUL;
-    /* As for compare: only the real sqrt_float. */
-    if (s[0].op == PRIM_CALL_1 &&
-        cprim[s[0].at[1] | s[0].at[2] << 8] == (c_primitive)(void (*)(void))sqrt_float)
+    if (s[0].op == PRIM_CALL_1 && calls_primitive(s[0].at, (c_primitive)(void (*)(void))sqrt_float))
       *s[0].at = PRIM_CALL_1_SQRT;
     for (int i = 0; i < Window - 1; i++) s[i] = s[i + 1];
     s[Window - 1] = next_step(&p, end);

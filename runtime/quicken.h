@@ -263,9 +263,6 @@ static inline unsigned fused_local_at(const unsigned char *p)
 /* Rewrites the sequences of the verified code [code, code + size) in
  * place. */
 void quicken(unsigned char *code, size_t size);
-/* Its last step: the float idioms, over code whose sequences were
- * rewritten. */
-void quicken_floats(unsigned char *code, size_t size);
 
 /* Whether the program's code was rewritten: only then do the fused opcodes
  * run; otherwise they are bad opcodes like every other above 122. Set once,
