@@ -735,22 +735,20 @@ lbl_PRIM_CALL_N: {
 #undef Pop_args
 #undef Check_primitive
 #undef Prim_number
-lbl_PRIM_CALL_2_COMPARE:
-  if (Is_int(acc & asp[0])) { /* both integers */
-    acc = compare_ints(acc, asp[0]);
-    asp += 1;
-    pc += 2;
-    Next;
-  }
+  /* The polymorphic compare and equality specialised at load time: two
+   * integers (acc and the top of the stack) give the result here, anything
+   * else goes to the primitive. */
+#define Integers_or_primitive(name, result)                                  \
+  lbl_##name : if (Is_int(acc & asp[0])) {                                   \
+    acc = (result);                                                          \
+    asp += 1;                                                                \
+    pc += 2;                                                                 \
+    Next;                                                                    \
+  }                                                                          \
   goto lbl_PRIM_CALL_2;
-lbl_PRIM_CALL_2_EQUAL:
-  if (Is_int(acc & asp[0])) { /* both integers */
-    acc = Bool_local(acc == asp[0]);
-    asp += 1;
-    pc += 2;
-    Next;
-  }
-  goto lbl_PRIM_CALL_2;
+  Integers_or_primitive(PRIM_CALL_2_COMPARE, compare_ints(acc, asp[0]))
+  Integers_or_primitive(PRIM_CALL_2_EQUAL, Bool_local(acc == asp[0]))
+#undef Integers_or_primitive
 
   /* Blocks */
 lbl_MAKE_BLOCK: {
