@@ -1200,7 +1200,9 @@ lbl_FLOAT_OP: {
 }
   /* FLOAT_OP 2 .. 5, specialised at load time, and the float idioms of
    * quicken.h. Each reads its operands first, then makes its one float
-   * (which may collect, and so moves the values it read from). */
+   * (which may collect, and so moves the values it read from), then
+   * advances pc: past the allocation's test, the advance and the
+   * dispatch's are one addition. */
 #define Box_float(d)                                                         \
   do {                                                                       \
     double d_ = (d);                                                         \
@@ -1213,8 +1215,8 @@ lbl_FLOAT_OP: {
   lbl_##name : {                                                             \
     double result = Double_val(acc) op Double_val(*asp);                     \
     asp++;                                                                   \
-    pc++;                                                                    \
     Box_float(result);                                                       \
+    pc++;                                                                    \
     Next;                                                                    \
   }
   Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
@@ -1224,20 +1226,20 @@ lbl_FLOAT_OP_MUL_MUL: {
   /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
   double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
   asp += 2;
-  pc += 3;
   Box_float(product);
+  pc += 3;
   Next;
 }
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
    * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
   static_assert(GET_LOCAL + 1 == GET_LOCAL_0 && GET_LOCAL_5 == GET_LOCAL_0 + 5, "opcodes.h");
-  uint32_t n = pc[0] - GET_LOCAL_0; /* a short GET_LOCAL */
-  pc += 5;
-  if (n > 5) n = pc[-4], pc++;      /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
+  uint32_t n = pc[0] - GET_LOCAL_0, skip = 5; /* a short GET_LOCAL */
+  if (n > 5) n = pc[1], skip = 6;             /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
   double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
   Box_float(product);
+  pc += skip;
   Next;
 }
 lbl_PRIM_CALL_1_SQRT: {
@@ -1245,8 +1247,8 @@ lbl_PRIM_CALL_1_SQRT: {
    * as it was. */
   double x = Double_val(acc);
   if (!(x >= 0)) goto lbl_PRIM_CALL_1;
-  pc += 2;
   Box_float(__builtin_sqrt(x));
+  pc += 2;
   Next;
 }
 #undef Box_float
