@@ -922,17 +922,18 @@ void Emitter::let_loop(const Lam *t, bool tail)
 
 // A call of a loop's function: the arguments evaluated as for a call, the
 // locals bound since the loop's `let rec` dropped, the parameters bound to
-// the arguments (the first deepest, as a call's are), then the jump.
+// the arguments (the first deepest, as a call's are), then the jump. The
+// first argument is in the accumulator; each of the others is on the
+// argument stack, which TAKE_ARG pops as the new local 0 in one instruction
+// (an argument is a value, never the mark that would make it a partial
+// application), and the load-time fusion joins two TAKE_ARGs in one.
 void Emitter::loop_call(const Lam *t, LoopTarget &loop)
 {
   int unchecked = unchecked_;
   push_args(t->args, 1);
   unbind(locals_.size() - loop.depth);
   emit(BIND_LOCAL);
-  for (size_t i = 1; i < loop.params; i++) {
-    emit(POP);
-    emit(BIND_LOCAL);
-  }
+  for (size_t i = 1; i < loop.params; i++) emit(TAKE_ARG);
   unchecked_ = std::min(unchecked_, unchecked);
   if (loop.inside) emit(POLL);
   jump(JUMP, loop.start);

@@ -3,7 +3,9 @@
    order at each iteration; closures made in the body keep their
    iteration's values; a loop whose value is an operand, entered from two
    places, with lets before its call, with a match, beside a function that
-   stays a closure; many iterations; an exception out of it. *)
+   stays a closure; many iterations; an exception out of it; six parameters
+   rotated at each iteration, so that each one bound to its neighbour's
+   argument would show. *)
 let show n = print_int n; print_newline ();;
 
 let diff a b = let rec go x y = if y = 0 then x else go (x - 1) (y - 1) in go a b;;
@@ -46,3 +48,9 @@ let find_first p l =
   go l;;
 show (find_first (fun x -> x > 2) [1; 2; 3; 4]);;
 show (try find_first (fun x -> x > 9) [1; 2] with Not_found -> -1);;
+
+let rotate k =
+  let rec go a b c d e k = if k = 0 then [a; b; c; d; e] else go b c d e a (k - 1) in
+  go 1 2 3 4 5 k;;
+iter show (rotate 2);;
+iter show (rotate 9);;
