@@ -482,13 +482,13 @@ lbl_MAKE_CLOSURE: {
   pc += 2;
   Next;
 }
-  /* Entering a closure with its first argument as the only cached local;
-   * then the stack check and the poll. */
-#define Enter_closure(argument)                                              \
+  /* Entering the closure in acc, its first argument stored at rsp[0] as
+   * the only cached local; then the stack check and the poll. Each call
+   * stores the argument before it loads the closure into acc, whose
+   * register is then free for it. */
+#define Enter_closure()                                                      \
   do {                                                                       \
     Check(Is_closure_value(acc), "the accumulator is not a closure", acc);   \
-    Check_ret_push(1);                                                       \
-    *--rsp = (argument);                                                     \
     cached = 1;                                                              \
     pc = Code_ptr(Code_val(acc));                                            \
     Check_code(pc, "the closure's code address lies in no loaded code");    \
@@ -496,38 +496,40 @@ lbl_MAKE_CLOSURE: {
     Check_stacks_and_poll();                                                 \
     Next;                                                                    \
   } while (0)
+  /* A return frame and, below it, the callee's argument. */
+#define Push_frame_and_argument(argument, return_address)                    \
+  (rsp -= 4, rsp[0] = (argument), rsp[1] = Code_word(return_address), rsp[2] = env, \
+   rsp[3] = cached)
   /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: acc, which the plain
    * instructions would push and pop, goes straight into the callee's frame
    * as its argument; the global is the function. */
-#define Take_global(argument)                                                \
-  do {                                                                       \
-    Check_global(read_u16(pc));                                              \
-    argument = acc, acc = Field(global_data, read_u16(pc)), pc += 2;         \
-  } while (0)
-lbl_PUSH_CALL_GLOBAL: {
-  value argument;
-  Take_global(argument);
-  Check_ret_push(3);
-  Push_return_frame(pc);
-  Enter_closure(argument);
-}
+lbl_PUSH_CALL_GLOBAL:
+  Check_global(read_u16(pc));
+  Check_ret_push(4);
+  Push_frame_and_argument(acc, pc + 2);
+  acc = Field(global_data, read_u16(pc));
+  Enter_closure();
 lbl_CALL:
-  Check_ret_push(3);
-  Push_return_frame(pc);
+  Check_ret_push(4);
   Check_args(1);
-  Enter_closure(*asp++);
-lbl_PUSH_TAIL_CALL_GLOBAL: {
-  value argument;
-  Take_global(argument);
+  Push_frame_and_argument(*asp, pc);
+  asp++;
+  Enter_closure();
+lbl_PUSH_TAIL_CALL_GLOBAL:
+  Check_global(read_u16(pc));
   rsp += cached;
-  Enter_closure(argument);
-}
+  Check_ret_push(1);
+  *--rsp = acc;
+  acc = Field(global_data, read_u16(pc));
+  Enter_closure();
 lbl_TAIL_CALL:
 tail_call:
   rsp += cached;
   Check_args(1);
-  Enter_closure(*asp++);
-#undef Take_global
+  Check_ret_push(1);
+  *--rsp = *asp++;
+  Enter_closure();
+#undef Push_frame_and_argument
 #undef Enter_closure
 lbl_RETURN:
   Check_args(1);
@@ -539,11 +541,14 @@ lbl_RETURN:
   Next; /* no poll: the next function entry polls */
   /* TAKE_ARG's usual case: the next argument becomes local 0. */
 #define Take_arg() (*--rsp = *asp++, cached++)
-lbl_TAKE_ARG:
+lbl_TAKE_ARG: {
   Check_args(1);
-  if (*asp != 0) {
+  value argument = *asp;
+  if (argument != 0) {
     Check_ret_push(1);
-    Take_arg();
+    *--rsp = argument;
+    asp++;
+    cached++;
   } else {
     /* Partial application: a closure that waits for the rest. */
     Check_return_frame();
@@ -557,6 +562,7 @@ lbl_TAKE_ARG:
     Pop_return_frame();
   }
   Next;
+}
 lbl_HALT:
   /* A nested activation's caller finds its pseudo-frame where it left it. */
   Check_stack(act->entry_depth == 0 || rsp == ret_stack_high - act->entry_depth,
@@ -1200,7 +1206,9 @@ lbl_FLOAT_OP: {
 }
   /* FLOAT_OP 2 .. 5, specialised at load time, and the float idioms of
    * quicken.h. Each reads its operands first, then makes its one float
-   * (which may collect, and so moves the values it read from). */
+   * (which may collect, and so moves the values it read from), then
+   * advances pc: past the allocation's test, the advance and the
+   * dispatch's are one addition. */
 #define Box_float(d)                                                         \
   do {                                                                       \
     double d_ = (d);                                                         \
@@ -1213,8 +1221,8 @@ lbl_FLOAT_OP: {
   lbl_##name : {                                                             \
     double result = Double_val(acc) op Double_val(*asp);                     \
     asp++;                                                                   \
-    pc++;                                                                    \
     Box_float(result);                                                       \
+    pc++;                                                                    \
     Next;                                                                    \
   }
   Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
@@ -1224,20 +1232,20 @@ lbl_FLOAT_OP_MUL_MUL: {
   /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
   double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
   asp += 2;
-  pc += 3;
   Box_float(product);
+  pc += 3;
   Next;
 }
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
    * (local * acc) * w, w popped: pc skips to after the second FLOAT_OP. */
   static_assert(GET_LOCAL + 1 == GET_LOCAL_0 && GET_LOCAL_5 == GET_LOCAL_0 + 5, "opcodes.h");
-  uint32_t n = pc[0] - GET_LOCAL_0; /* a short GET_LOCAL */
-  pc += 5;
-  if (n > 5) n = pc[-4], pc++;      /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
+  uint32_t n = pc[0] - GET_LOCAL_0, skip = 5; /* a short GET_LOCAL */
+  if (n > 5) n = pc[1], skip = 6;             /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
   double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
   Box_float(product);
+  pc += skip;
   Next;
 }
 lbl_PRIM_CALL_1_SQRT: {
@@ -1245,8 +1253,8 @@ lbl_PRIM_CALL_1_SQRT: {
    * as it was. */
   double x = Double_val(acc);
   if (!(x >= 0)) goto lbl_PRIM_CALL_1;
-  pc += 2;
   Box_float(__builtin_sqrt(x));
+  pc += 2;
   Next;
 }
 #undef Box_float
@@ -1339,15 +1347,17 @@ lbl_BREAKPOINT: {
 #undef Load_then_push
 #undef Push_then_load
 
-lbl_TAKE_ARG_TAKE_ARG:
-  if (asp[0] == 0 || asp[1] == 0) goto lbl_TAKE_ARG; /* a partial application */
+lbl_TAKE_ARG_TAKE_ARG: {
+  value first = asp[0], second = asp[1];
+  if (__builtin_expect(first == 0 || second == 0, 0)) goto lbl_TAKE_ARG; /* a partial application */
   rsp -= 2;
-  rsp[1] = asp[0];
-  rsp[0] = asp[1];
+  rsp[1] = first;
+  rsp[0] = second;
   asp += 2;
   cached += 2;
   pc += 1;
   Next;
+}
   /* TAKE_ARG, then GET_LOCAL_1 and JUMP_IF_NOT_TAG (pc skips both opcodes
    * to the tag), or CONST_U8 k and PUSH. */
 lbl_TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG:
