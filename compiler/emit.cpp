@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "env.h"
 #include "opcodes.h"
@@ -150,6 +151,8 @@ private:
   std::map<int32_t, int> integer_slots_; // integers beyond 16 bits, one slot per value
   std::deque<LVar> temporaries_;         // locals the emitter itself binds
   std::deque<Lam> checks_;               // the empty functions of stack checks
+  std::deque<Lam> moved_;                // terms rebuilt around a moved `let rec` (moved_loop)
+  std::set<const Lam *> loops_made_;     // the moved `let rec`s, loops where they stand
   SConst unit_atom_;                     // their result
   int unchecked_ = 0; // words pushed (at most) since the last stack check
   size_t entry_locals_ = 0; // locals in scope when the running function was entered
@@ -304,6 +307,7 @@ private:
     if (!tail) jump(JUMP, end);
   }
   void let_rec(const Lam *t, bool tail);
+  Lam *moved_loop(const Lam *t);
   void let_loop(const Lam *t, bool tail);
   void loop_call(const Lam *t, LoopTarget &loop);
   void for_loop(const Lam *t, bool tail);
@@ -661,6 +665,25 @@ void Emitter::branch(const Lam *cond, int label, bool when)
     if ((cond->constant->tag != 0) == when) jump(JUMP, label);
     return;
   }
+  if (cond->kind == Lam::Kind::Let) {
+    // A test with a local of its own (the body of a small function whose
+    // argument is no variable): the test on the value bound, the local
+    // dropped on both ways out, the way to `label` being a jump anyway.
+    int unchecked = unchecked_;
+    reserve(1);
+    expr(cond->args[0], false);
+    bind(cond->var);
+    unchecked_++;
+    int stay = new_label();
+    branch(cond->args[1], stay, !when);
+    locals_.pop_back();
+    unbind(1);
+    jump(JUMP, label);
+    define(stay);
+    unbind(1);
+    unchecked_ = std::min(unchecked_, unchecked);
+    return;
+  }
   if (cond->kind == Lam::Kind::Prim && cond->prim.kind == LPrim::Kind::Instr) {
     int op = cond->prim.opcode;
     if (op == NOT) {
@@ -850,16 +873,100 @@ void Emitter::tag_chain(const Lam *t, bool tail)
   if (tail) dead_ = true;
 }
 
+// Whether `let rec f = fn in body` (of one function) can be a loop where it
+// stands: every use of f, in body and in fn, a call with all its arguments
+// whose value is the term's.
+bool loop_shaped(const Lam *t)
+{
+  const LVar *f = t->params[0];
+  const Lam *fn = t->args[0], *body = t->args[1];
+  size_t arity = fn->params.size();
+  return mentions(body, f) && only_tail_calls(body, f, arity) &&
+         only_tail_calls(fn->args[0], f, arity);
+}
+
+// `let rec f = fn in body` whose body uses f in one of its operands only
+// (a let's value or body, a part of a sequence, a branch, an argument), one
+// that runs at most once: the place of that operand in body, or null.
+Lam *const *sole_use(const Lam *t)
+{
+  const LVar *f = t->params[0];
+  const Lam *body = t->args[1];
+  std::vector<Lam *const *> operands;
+  switch (body->kind) {
+  case Lam::Kind::Try:
+    // Not into the handler.
+    if (mentions(body->args[1], f)) return nullptr;
+    operands.push_back(&body->args[0]);
+    break;
+  case Lam::Kind::Switch:
+    operands.push_back(&body->args[0]);
+    for (Lam *const &c : body->cases) operands.push_back(&c);
+    if (body->fallback) operands.push_back(&body->fallback);
+    break;
+  case Lam::Kind::Let:
+  case Lam::Kind::Seq:
+  case Lam::Kind::If:
+  case Lam::Kind::Catch:
+  case Lam::Kind::Prim:
+  case Lam::Kind::Apply:
+    for (Lam *const &a : body->args) operands.push_back(&a);
+    break;
+  default: return nullptr;
+  }
+  Lam *const *only = nullptr;
+  for (Lam *const *operand : operands) {
+    if (!mentions(*operand, f)) continue;
+    if (only) return nullptr;
+    only = operand;
+  }
+  return only;
+}
+
+// A `let rec` that is no loop where it stands but becomes one moved inwards,
+// from operand to operand (sole_use), to a call whose value is the
+// operand's (`let j = f i in ...`, `g (f i)`): the term with it moved, or
+// null. It is moved only where it becomes a loop, as a closure made further
+// in would keep the locals bound on the way alive with it. The loop sees
+// the same variables (those bound on the way cannot name it), and making a
+// function has no effect, so the program does what it did.
+Lam *Emitter::moved_loop(const Lam *t)
+{
+  Lam *const *use = sole_use(t);
+  if (!use) return nullptr;
+  const Lam *body = t->args[1];
+  Lam &inner = moved_.emplace_back(*t);
+  inner.args = {t->args[0], *use};
+  Lam *in_place = &inner;
+  if (loop_shaped(&inner)) {
+    loops_made_.insert(&inner);
+  } else {
+    in_place = moved_loop(&inner);
+    if (!in_place) return nullptr;
+  }
+  // body, the operand replaced.
+  Lam &outer = moved_.emplace_back(*body);
+  auto replace = [&](const std::vector<Lam *> &from, std::vector<Lam *> &to) {
+    for (size_t i = 0; i < from.size(); i++)
+      if (&from[i] == use) to[i] = in_place;
+  };
+  replace(body->args, outer.args);
+  replace(body->cases, outer.cases);
+  if (&body->fallback == use) outer.fallback = in_place;
+  return &outer;
+}
+
 void Emitter::let_rec(const Lam *t, bool tail)
 {
   size_t n = t->params.size();
   const Lam *body = t->args.back();
   if (n == 1 && t->args[0]->kind == Lam::Kind::Function) {
-    const Lam *fn = t->args[0];
-    size_t arity = fn->params.size();
-    if (mentions(body, t->params[0]) && only_tail_calls(body, t->params[0], arity) &&
-        only_tail_calls(fn->args[0], t->params[0], arity)) {
+    if (loops_made_.count(t) || loop_shaped(t)) {
       let_loop(t, tail);
+      return;
+    }
+    if (const Lam *moved = moved_loop(t)) {
+      expr(moved, tail);
       return;
     }
   }

@@ -66,6 +66,9 @@ static inline value *fl_carve(struct fl_carver *c, mlsize_t size)
   uintptr_t bytes = ((uintptr_t)size + 1) * sizeof(value);
   if (c->top - c->bottom < bytes) return nullptr;
   c->top -= bytes;
+  /* A carved block lies in the arena, never at address 0: callers that test
+   * the result for null test only the size. */
+  if (c->top == 0) __builtin_unreachable();
   return (value *)c->top;
 }
 

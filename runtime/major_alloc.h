@@ -9,7 +9,7 @@
  * before it (already swept). The caller passes that boundary,
  * black_allocation_start(), which only a slice moves, so that promotion
  * reads it once per collection. allocated_words grows by the block's
- * words; asking for a major slice when they exceed a quarter of the minor
+ * words (promotion counts its copies itself); asking for a major slice when they exceed a quarter of the minor
  * heap is the caller's part. The fields are not initialised. Never
  * collects; raises out of memory. */
 #ifndef VESK_MAJOR_ALLOC_H
@@ -48,13 +48,13 @@ static inline value allocate_in_major_heap(mlsize_t size, tag_t tag, const value
   return major_block(hp, Make_header(size, Color_white, tag), black_from);
 }
 
-/* The same within a run of allocations through a carver (freelist.h), which
- * is ended around the full search and begun again after it; the size and
- * tag come from a header. */
-static inline value carve_in_major_heap(struct fl_carver *carver, header_t hd,
-                                        const value *black_from)
+/* The header address of a block of size fields taken within a run of
+ * allocations through a carver (freelist.h), which is ended around the full
+ * search and begun again after it. The caller writes the header (of the
+ * colour black_allocation_start gives) and counts the block's words into
+ * allocated_words: promotion adds its copies' words once, at its end. */
+static inline value *carve_in_major_heap(struct fl_carver *carver, mlsize_t size)
 {
-  mlsize_t size = Size_hd(hd);
   vesk_assert(size >= 1);
   value *hp = fl_carve(carver, size);
   if (__builtin_expect(hp == nullptr, 0)) {
@@ -63,7 +63,7 @@ static inline value carve_in_major_heap(struct fl_carver *carver, header_t hd,
     if (hp == nullptr) hp = allocate_from_new_chunk(size);
     fl_carver_begin(carver);
   }
-  return major_block(hp, hd, black_from);
+  return hp;
 }
 
 #endif

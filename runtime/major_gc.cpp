@@ -179,27 +179,44 @@ static inline struct heap_extent current_heap_extent(void)
   return e;
 }
 
-/* Inlined into the marking loop, which calls it for every field it scans
- * with the gray stack's top and end in locals (*top, *end); darken is the
- * same for the write barrier, on the globals. */
-static inline void darken_in(value v, struct heap_extent e, value **top, value **end)
+/* The gray stack's top, end and base, in locals of the marking loop; the
+ * globals are read back after a reallocation. */
+struct gray_cursor {
+  value *top, *end, *base;
+};
+
+/* The cursor after the stack filled up at top, from the globals that
+ * realloc_gray_vals leaves. Returned by value, so that the marking loop's
+ * cursor never has its address taken and stays in registers. */
+[[gnu::noinline]] static struct gray_cursor grown_gray_vals(value *top)
 {
-  uint32_t off = v - e.start;
-  if (Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white) {
-    Hd_val(v) = With_color_hd(Hd_val(v), Color_gray);
-    *(*top)++ = v;
-    if (__builtin_expect(*top >= *end, 0)) {
-      gray_vals_cur = *top;
-      realloc_gray_vals();
-      *top = gray_vals_cur;
-      *end = gray_vals_end;
-    }
-  }
+  gray_vals_cur = top;
+  realloc_gray_vals();
+  return {gray_vals_cur, gray_vals_end, gray_vals};
 }
 
+/* Is v a white block of the major heap (one that marking has not reached)? */
+static inline bool white_in_heap(value v, struct heap_extent e)
+{
+  uint32_t off = v - e.start;
+  return Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white;
+}
+
+static inline void push_gray(value v, struct gray_cursor &g)
+{
+  *g.top++ = v;
+  if (__builtin_expect(g.top >= g.end, 0)) g = grown_gray_vals(g.top);
+}
+
+/* The write barrier's darkening, on the globals. */
 void darken(value v)
 {
-  darken_in(v, current_heap_extent(), &gray_vals_cur, &gray_vals_end);
+  if (white_in_heap(v, current_heap_extent())) {
+    Hd_val(v) |= Color_gray;
+    struct gray_cursor g = {gray_vals_cur, gray_vals_end, gray_vals};
+    push_gray(v, g);
+    gray_vals_cur = g.top;
+  }
 }
 
 void darken_root(value *slot, value v)
@@ -224,30 +241,67 @@ static void start_sweep(void)
   limit = chunk + Chunk_size(chunk);
 }
 
+/* Marking scans the gray blocks from the top of the stack. The fields of a
+ * block are darkened from the last to the first, and the last one darkened
+ * would be the next block popped: it is held back from the stack and
+ * scanned at once, unless the work is used up, when it waits on the stack
+ * like the others. The blocks scanned and their order are those of pushing
+ * and popping each. */
 long mark_slice(long work)
 {
   const struct heap_extent heap = current_heap_extent();
-  value *top = gray_vals_cur, *end = gray_vals_end;
+  struct gray_cursor g = {gray_vals_cur, gray_vals_end, gray_vals};
   while (work > 0) {
-    if (top > gray_vals) {
-      value v = *--top;
-      header_t hd = Hd_val(v);
-      Hd_val(v) = With_color_hd(hd, Color_black);
-      mlsize_t size = Size_hd(hd);
-      if (Tag_hd(hd) < No_scan_tag) {
-        /* The fields from the last; a pair (a list cell, a tree node), the
-         * most frequent block, unrolled. */
+    if (g.top > g.base) {
+      value v = *--g.top;
+      for (;;) {
+        header_t hd = Hd_val(v);
+        Hd_val(v) = hd | Color_black;
+        mlsize_t size = Size_hd(hd);
+        work -= size + 1;
+        if (Tag_hd(hd) >= No_scan_tag) break;
+        /* The block held back: gray already (a block twice among the fields
+         * is darkened once), not on the stack. */
+        value held;
         if (size == 2) {
-          darken_in(Field(v, 1), heap, &top, &end);
-          darken_in(Field(v, 0), heap, &top, &end);
+          /* A pair (a list cell, a tree node), the most frequent block,
+           * without the loop and its tests of held. */
+          value second = Field(v, 1);
+          if (white_in_heap(second, heap)) {
+            Hd_val(second) |= Color_gray;
+            held = second;
+            value first = Field(v, 0);
+            if (white_in_heap(first, heap)) {
+              Hd_val(first) |= Color_gray;
+              push_gray(second, g);
+              held = first;
+            }
+          } else {
+            held = Field(v, 0);
+            if (!white_in_heap(held, heap)) break;
+            Hd_val(held) |= Color_gray;
+          }
         } else {
-          for (mlsize_t i = size; i > 0; i--) darken_in(Field(v, i - 1), heap, &top, &end);
+          held = 0;
+          for (mlsize_t i = size; i > 0; i--) {
+            value f = Field(v, i - 1);
+            if (white_in_heap(f, heap)) {
+              Hd_val(f) |= Color_gray;
+              if (held != 0) push_gray(held, g);
+              held = f;
+            }
+          }
+          if (held == 0) break;
         }
+        if (work <= 0) {
+          push_gray(held, g);
+          break;
+        }
+        v = held;
       }
-      work -= size + 1;
       continue;
     }
-    gray_vals_cur = top;
+    gray_vals_cur = g.top;
     if (markhp != nullptr) {
       if ((char *)markhp >= limit) {
         chunk = Chunk_ptr(Chunk_next(chunk));
@@ -270,9 +324,9 @@ long mark_slice(long work)
       start_sweep();
       return work;
     }
-    top = gray_vals_cur;
+    g.top = gray_vals_cur;
   }
-  gray_vals_cur = top;
+  gray_vals_cur = g.top;
   return work;
 }
 

@@ -87,11 +87,23 @@ static void push_task(value *slot, value v)
   task_count++;
 }
 
-/* Promotes one value; the fields it defers are left on the task stack.
- * Copies below black_from are white (see major_alloc.h). */
+/* The allocation state of one minor collection's promotion, set up once
+ * for the whole collection: no slice runs and nothing else allocates in the
+ * major heap meanwhile, so the boundary of black allocation stays and one
+ * carver serves every copy. The copies never ask for a major slice (alloc_shr
+ * does): the slice that ends the collection is what asking would bring. */
+struct promotion {
+  const value *black_from;  /* copies below it are white (see major_alloc.h) */
+  struct fl_carver carver;
+  size_t words;             /* the copies' words, headers included */
+};
+
+/* Promotes one young value; the fields it defers are left on the task
+ * stack. A young header is black, or blue once its block is forwarded: the
+ * low colour bit tells the two apart, and the copy's header is the young one
+ * as it stands (black) or whitened. */
 static inline __attribute__((always_inline)) void oldify_one(value *slot, value v,
-                                                             const value *black_from,
-                                                             struct fl_carver *carver)
+                                                             struct promotion *p)
 {
   /* The minor heap's extent in locals: the stores below could otherwise
    * alias it and force a reload at every test. A young value lies strictly
@@ -99,29 +111,39 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
   const char *const low = young_start;
   const uintptr_t inside = (uintptr_t)(young_end - young_start) - 1;
 #define Young(w) ((uintptr_t)((const char *)Ptr_val(w) - low) - 1 < inside)
+#define Forwarded_hd(hd) (((hd) & Color_gray) == 0)
   for (;;) {
     if (Is_int(v) || !Young(v)) {
       *slot = v;
       return;
     }
     header_t hd = Hd_val(v);
-    if (Color_hd(hd) == Color_blue) {
+    if (Forwarded_hd(hd)) {
       *slot = Field(v, 0);
       return;
     }
+    vesk_assert(Color_hd(hd) == Color_black);
     mlsize_t size = Size_hd(hd);
-    tag_t tag = Tag_hd(hd);
-    value copy = carve_in_major_heap(carver, hd, black_from);
-    if (tag >= No_scan_tag) {
-      for (mlsize_t i = 0; i < size; i++) Field(copy, i) = Field(v, i);
-      Hd_val(v) = With_color_hd(hd, Color_blue);
+    value *hp = carve_in_major_heap(&p->carver, size);
+    *hp = hp >= p->black_from ? hd : With_color_hd(hd, Color_white);
+    p->words += size + 1;
+    value copy = Val_hp(hp);
+    if (Tag_hd(hd) >= No_scan_tag) {
+      /* A float, the most frequent of these, without the loop's set-up. */
+      if (size == Double_wosize) {
+        Field(copy, 0) = Field(v, 0);
+        Field(copy, 1) = Field(v, 1);
+      } else {
+        for (mlsize_t i = 0; i < size; i++) Field(copy, i) = Field(v, i);
+      }
+      Hd_val(v) = hd & ~Color_gray;
       Field(v, 0) = copy;
       *slot = copy;
       return;
     }
     value field0 = Field(v, 0);
     *slot = copy;
-    Hd_val(v) = With_color_hd(hd, Color_blue);
+    Hd_val(v) = hd & ~Color_gray;
     Field(v, 0) = copy;
     if (size == 2) {
       /* The loop below for a pair (a list cell, a tree node), the most
@@ -129,7 +151,7 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
        * a copy. */
       value field1 = Field(v, 1);
       if (Is_block(field0) && Young(field0)) {
-        if (Color_val(field0) != Color_blue) {
+        if (!Forwarded_hd(Hd_val(field0))) {
           push_task(&Field(copy, 1), field1);
           slot = &Field(copy, 0);
           v = field0;
@@ -151,7 +173,7 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     value f = field0;
     while (i + 1 < size) {
       if (Is_block(f) && Young(f)) {
-        if (Color_val(f) != Color_blue) break;
+        if (!Forwarded_hd(Hd_val(f))) break;
         f = Field(f, 0);
       }
       Field(copy, i) = f;
@@ -166,41 +188,67 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     v = f;
   }
 }
+#undef Forwarded_hd
 #undef Young
 
-/* Only minor_collection promotes, and the major slice that ends it is what
- * asking for one would bring: the copies never ask (alloc_shr does). No
- * slice runs during promotion, so the boundary of black allocation stays. */
-void oldify(value *slot, value v)
+/* Promotes the young value v into slot, with everything young it leads
+ * to, on the state in p. */
+static inline __attribute__((always_inline)) void oldify(value *slot, value v,
+                                                         struct promotion *p)
 {
-  const value *black_from = black_allocation_start();
-  struct fl_carver carver;
-  fl_carver_begin(&carver);
-  oldify_one(slot, v, black_from, &carver);
+  oldify_one(slot, v, p);
   while (task_count > 0) {
     oldify_task t = tasks[--task_count];
-    oldify_one(t.slot, t.v, black_from, &carver);
+    oldify_one(t.slot, t.v, p);
   }
-  fl_carver_end(&carver);
+}
+
+/* The collection under way, for the root walk's action. */
+static struct promotion current;
+
+static void oldify_root(value *slot, value v)
+{
+  if (!(Is_block(v) && Is_young(v))) return;
+  /* The state in locals for the run, so that the loop keeps it in
+   * registers. */
+  struct promotion p = current;
+  oldify(slot, v, &p);
+  current = p;
+}
+
+/* The young values that the fields of the ref table hold, the bulk of a
+ * collection where old blocks receive young values, in one run. */
+static void oldify_ref_table(void)
+{
+  struct promotion p = current;
+  for (value **r = ref_table; r < ref_table_ptr; r++) {
+    value v = **r;
+    if (Is_block(v) && Is_young(v)) oldify(*r, v, &p);
+  }
+  current = p;
 }
 
 void minor_collection(void)
 {
-  size_t major_words_before = allocated_words;
   struct longjmp_buffer raise_point;
   struct longjmp_buffer *outer = external_raise;
   if (sigsetjmp(raise_point.buf, 0)) fatal_error("Fatal error: out of memory.\n");
   external_raise = &raise_point;
   gc_message("<", 0);
-  local_roots(oldify);
-  for (value **r = ref_table; r < ref_table_ptr; r++) oldify(*r, **r);
+  current.black_from = black_allocation_start();
+  current.words = 0;
+  fl_carver_begin(&current.carver);
+  local_roots(oldify_root);
+  oldify_ref_table();
+  fl_carver_end(&current.carver);
+  allocated_words += current.words;
   stat_minor_words += (young_ptr - young_start) / 4;
   young_ptr = young_start;
   ref_table_ptr = ref_table;
   ref_table_limit = ref_table_threshold;
   gc_message(">", 0);
   external_raise = outer;
-  stat_promoted_words += allocated_words - major_words_before;
+  stat_promoted_words += current.words;
   stat_minor_collections++;
   heap_check_after("minor collection");
   major_collection_slice();

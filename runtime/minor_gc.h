@@ -25,7 +25,5 @@ void set_minor_heap_size(size_t bytes);
 /* Empties the minor heap by promoting every live young block, then runs one
  * major slice. Out of memory while promoting is fatal. */
 void minor_collection(void);
-/* Promotes the young block v (if it is one) and stores the result in slot. */
-void oldify(value *slot, value v);
 
 #endif

@@ -1,8 +1,9 @@
 // The major heap: the free list's allocation and merging cases, complete
 // collections, the snapshot kept by the write barrier while marking,
-// finalisation and the pacing charge of outside memory.
+// finalisation and the pacing charge of outside memory, marking in slices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "freelist.h"
@@ -240,6 +241,59 @@ TEST(MajorHeap, BarrierKeepsBlocksMovedBehindTheMarker)
   finish_major_cycle();
   EXPECT_EQ(Field(Field(root, 1), 1), Val_int(2));
   EXPECT_NE(Color_val(moved), Color_blue);
+  End_roots();
+}
+
+namespace {
+
+// A complete tree of pairs, depth levels below its root; the leaves' fields
+// are integers.
+value old_tree(int depth)
+{
+  if (depth == 0) return old_tuple({Val_int(0), Val_int(1)});
+  return old_tuple({old_tree(depth - 1), old_tree(depth - 1)});
+}
+
+// The blocks of a structure built by old_tuple, old_tree and the size-0
+// block below, each once.
+void blocks_of(value v, std::vector<value> &out)
+{
+  if (Is_int(v) || !Is_in_heap(v) || std::find(out.begin(), out.end(), v) != out.end()) return;
+  out.push_back(v);
+  for (mlsize_t i = 0; i < Size_val(v); i++) blocks_of(Field(v, i), out);
+}
+
+}  // namespace
+
+// Marking in slices of any budget reaches every block, whatever block the
+// budget runs out on: the block a scan would go on with next is left on the
+// gray stack then. Shapes: a list (the next cell in the last field), a tree
+// (both fields to follow), a block with the same block in two fields, a wide
+// block, and a size-0 block (nothing to scan).
+TEST(MajorHeap, MarkingInSlicesOfAnyBudgetReachesEveryBlock)
+{
+  start_runtime();
+  value list = Val_int(0);
+  for (int i = 0; i < 20; i++) list = old_tuple({Val_int(i), list});
+  value shared = old_tuple({Val_int(7)});
+  value empty = alloc_shr(1, 0);  // as the interpreter makes one: a fragment behind it
+  Hd_val(empty) = With_color_hd(Make_header(0, 0, 0), Color_val(empty));
+  Field(empty, 0) = Make_header(0, Color_white, 0);
+  value wide = old_tuple({old_tree(1), Val_int(3), old_tuple({shared}), list, old_tree(2)});
+  value root = old_tuple({list, old_tree(4), old_tuple({shared, shared}), wide, empty});
+  Begin_roots1(root);
+  std::vector<value> blocks;
+  blocks_of(root, blocks);
+  for (long budget = 1; budget <= 12; budget++) {
+    gc_full_major(Val_unit);  // ends with a new cycle: the root is gray
+    ASSERT_EQ(gc_phase, Phase_mark);
+    while (gc_phase == Phase_mark) mark_slice(budget);
+    for (value b : blocks) ASSERT_EQ(Color_val(b), Color_black) << "budget " << budget;
+  }
+  finish_major_cycle();
+  std::vector<value> after;
+  blocks_of(root, after);
+  EXPECT_EQ(after, blocks);
   End_roots();
 }
 

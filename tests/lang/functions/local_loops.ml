@@ -54,3 +54,44 @@ let rotate k =
   go 1 2 3 4 5 k;;
 iter show (rotate 2);;
 iter show (rotate 9);;
+
+(* Loops whose call is an operand of the term that defines them: a let's
+   value with locals bound on both sides, an argument among others that
+   print as they are evaluated (right to left), a condition, a case of a
+   match, the body of a handler the loop leaves by an exception; and one
+   called twice, which stays a closure. *)
+let first_word line =
+  let n = string_length line in
+  let rec stop j = if j < n && nth_char line j <> ` ` then stop (j + 1) else j in
+  let j = stop 0 in
+  let rest = n - j in
+  print_string (sub_string line 0 j); print_string "|"; show rest;;
+first_word "ab cd";;
+first_word "word";;
+
+let trace s v = print_string s; v;;
+let pair k =
+  let rec down i acc = if i = 0 then trace "loop " acc else down (i - 1) (acc + i) in
+  (trace "a " 1, down k 0, trace "c " 100);;
+let (a, b, c) = pair 4 in show (a + b + c);;
+
+let parity n =
+  let rec even i = if i >= n then i = n else even (i + 2) in
+  if even 0 then "even" else "odd";;
+print_string (parity 6); print_string " "; print_string (parity 7); print_newline ();;
+
+let scan l =
+  let rec total l acc = match l with [] -> acc | x :: t -> total t (acc + x) in
+  match l with [] -> -1 | [x] -> x | _ -> 10 * total l 0;;
+show (scan []); show (scan [7]); show (scan [1; 2; 3]);;
+
+let first_negative v =
+  let rec at i = if v.(i) < 0 then raise (Failure (string_of_int i)) else at (i + 1) in
+  try at 0 with Failure s -> int_of_string s | Invalid_argument _ -> -1;;
+show (first_negative [| 3; 1; -4; 1 |]); show (first_negative [| 1 |]);;
+
+let twice n =
+  let rec count i acc = if i = 0 then acc else count (i - 1) (acc + 1) in
+  let a = count n 0 in
+  a + count (2 * n) 0;;
+show (twice 5);;
