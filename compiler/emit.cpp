@@ -665,6 +665,25 @@ void Emitter::branch(const Lam *cond, int label, bool when)
     if ((cond->constant->tag != 0) == when) jump(JUMP, label);
     return;
   }
+  if (cond->kind == Lam::Kind::Let) {
+    // A test with a local of its own (the body of a small function whose
+    // argument is no variable): the test on the value bound, the local
+    // dropped on both ways out, the way to `label` being a jump anyway.
+    int unchecked = unchecked_;
+    reserve(1);
+    expr(cond->args[0], false);
+    bind(cond->var);
+    unchecked_++;
+    int stay = new_label();
+    branch(cond->args[1], stay, !when);
+    locals_.pop_back();
+    unbind(1);
+    jump(JUMP, label);
+    define(stay);
+    unbind(1);
+    unchecked_ = std::min(unchecked_, unchecked);
+    return;
+  }
   if (cond->kind == Lam::Kind::Prim && cond->prim.kind == LPrim::Kind::Instr) {
     int op = cond->prim.opcode;
     if (op == NOT) {
