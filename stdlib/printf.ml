@@ -46,35 +46,70 @@ let pad spec s =
     else make_string (width - l) ` ` ^ s
   end;;
 
+(* A piece of a format's text: a conversion's text, or the bytes of the
+   format from a position, as many as the length says. *)
+type piece = Text of string | Slice of int * int;;
+
+(* The pieces, latest first, of the text of fmt joined in a fresh string,
+   filled from its end. *)
+let join fmt pieces =
+  let n =
+    let rec total n = function
+        [] -> n
+      | Text s :: rest -> total (n + string_length s) rest
+      | Slice (_, len) :: rest -> total (n + len) rest in
+    total 0 pieces in
+  let text = fstring__create_string n in
+  let rec copy stop = function
+      [] -> text
+    | Text s :: rest ->
+        let len = string_length s in
+        blit_string s 0 text (stop - len) len;
+        copy (stop - len) rest
+    | Slice (start, len) :: rest ->
+        blit_string fmt start text (stop - len) len;
+        copy (stop - len) rest in
+  copy n pieces;;
+
 (* Scans fmt and gives finish its whole text. At each conversion the scan
    stops and returns a function of the conversion's argument, which goes on
    with the scan; the text so far is a list of pieces, latest first, that no
    later application modifies, so a partial application can be completed
-   any number of times. *)
+   any number of times. The bytes between two conversions, and those of a
+   conversion's flags and numbers, are scanned by loops of their own (no
+   call for each byte); only a run of bytes that is not empty becomes a
+   piece, copied from fmt when the text is joined. *)
 let format_text fmt finish =
   let len = string_length fmt in
-  let rec literal start i pieces =
-    if i >= len then finish (concat (rev (sub_string fmt start (i - start) :: pieces)))
-    else if fstring__nth_char fmt i = `%` then conversion i (sub_string fmt start (i - start) :: pieces)
-    else literal start (i + 1) pieces
+  (* The text from start, which is not inside a conversion. *)
+  let rec literal start pieces =
+    let i =
+      let rec stop i = if i < len && fstring__nth_char fmt i <> `%` then stop (i + 1) else i in
+      stop start in
+    let pieces = if i = start then pieces else Slice (start, i - start) :: pieces in
+    if i >= len then finish (join fmt pieces) else conversion i pieces
   and conversion percent pieces =
-    (* The conversion's text is prefix, then the format's text from "from" to
-       i; a * takes its number from an argument and writes it in. *)
+    (* The conversion's text is prefix, then the format's text from "from"
+       to the letter, found from i on; a * takes its number from an
+       argument and writes it in. *)
     let rec scan prefix from i =
+      let i =
+        let rec skip i =
+          if i < len && (match fstring__nth_char fmt i with
+                           `-` | `+` | ` ` | `#` | `.` -> true
+                         | c -> c >= `0` && c <= `9`)
+          then skip (i + 1) else i in
+        skip i in
       if i >= len then bad_format fmt
-      else match fstring__nth_char fmt i with
-          `*` ->
-            let before = prefix ^ sub_string fmt from (i - from) in
-            repr (fun n -> scan (before ^ string_of_int n) (i + 1) (i + 1))
-        | `-` | `0` | `+` | ` ` | `#` | `.` -> scan prefix from (i + 1)
-        | c ->
-            if c >= `0` && c <= `9` then scan prefix from (i + 1)
-            else begin
-              let piece = sub_string fmt from (i + 1 - from) in
-              convert i (if prefix = "" then piece else prefix ^ piece)
-            end
+      else if fstring__nth_char fmt i = `*` then begin
+        let before = prefix ^ sub_string fmt from (i - from) in
+        repr (fun n -> scan (before ^ string_of_int n) (i + 1) (i + 1))
+      end else begin
+        let piece = sub_string fmt from (i + 1 - from) in
+        convert i (if prefix = "" then piece else prefix ^ piece)
+      end
     and convert k spec =
-      let next text = literal (k + 1) (k + 1) (text :: pieces) in
+      let next text = literal (k + 1) (Text text :: pieces) in
       match fstring__nth_char fmt k with
         `%` -> next "%"
       | `d` | `i` | `u` | `x` | `X` | `o` -> repr (fun n -> next (format_int spec n))
@@ -84,7 +119,7 @@ let format_text fmt finish =
       | `b` -> repr (fun b -> next (pad spec (string_of_bool b)))
       | _ -> bad_format fmt in
     scan "" percent (percent + 1) in
-  literal 0 0 [];;
+  literal 0 [];;
 
 let fprintf channel fmt =
   magic (format_text fmt (fun text -> output_string channel text; repr ()));;

@@ -31,3 +31,9 @@ let rec ordered = function x :: (y :: _ as rest) -> x <= y && ordered rest | _ -
 let total l = fold_left (fun a x -> a + x) 0 l;;
 print_endline (string_of_bool (ordered output) ^ " " ^ string_of_int (list_length output)
                ^ " " ^ string_of_bool (total output = total input));;
+
+(* The comparisons made, in order: the runs [3], [1; 2; 5] and [4] are cut
+   by comparing neighbours; the first two are merged, the odd third waits,
+   then joins the merged run. *)
+let logged x y = print_string (string_of_int x ^ "<=" ^ string_of_int y ^ " "); x <= y;;
+show (sort__sort logged [3; 1; 2; 5; 4]);;
