@@ -13,6 +13,7 @@
  * where it stops depends only on the shape of the value, so equal values
  * still hash alike. Hashing never fails, allocates nothing and never
  * collects. */
+#include "hash.h"
 #include "vesk/prims.h"
 #include "walk_stack.h"
 
@@ -108,11 +109,10 @@ value hash_univ_param(value count, value limit, value v)
   /* The most frequent keys, an integer or a string of the heaps, are one
    * value mixed into the empty accumulator when the budgets let one in:
    * the walk's result without the walk. */
-  bool one_value = Int_val(count) >= 0 && Int_val(limit) >= 1;
-  if (Is_int(v)) return Val_int(one_value ? (uint32_t)Int_val(v) & 0x3FFFFFFFu : 0);
+  if (Is_int(v)) return hash_of_int(count, limit, v);
   hash_accu = 0;
   if ((Is_young(v) || Is_in_heap(v)) && Tag_val(v) == String_tag) {
-    if (one_value) mix_bytes(Bytes_val(v), string_length(v));
+    if (hash_lets_one_value(count, limit)) mix_bytes(Bytes_val(v), string_length(v));
   } else {
     hash_univ_count = Int_val(count);
     hash_univ_limit = Int_val(limit);

@@ -16,6 +16,7 @@
 #include "checked.h"
 #include "compare.h"
 #include "debugger.h"
+#include "hash.h"
 #include "major_gc.h"
 #include "minor_gc.h"
 #include "opcodes.h"
@@ -145,7 +146,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Quad_address(name, first, second, third, fourth) &&lbl_##name,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
-    &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL,
+    &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_3_HASH,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
   };
@@ -336,8 +337,9 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     Check_code(pc, "the return address lies in no loaded code");            \
   } while (0)
 
-#define Atom_local(t) Atom(t)
-#define Bool_local(b) ((b) ? Atom(1) : Atom(0))
+  const value atoms = Atom(0);
+#define Atom_local(t) (atoms + 4 * (value)(t))
+#define Bool_local(b) ((b) ? atoms + 4 : atoms)
 
   asp = extern_asp;
   rsp = extern_rsp;
@@ -755,6 +757,17 @@ lbl_PRIM_CALL_N: {
   Integers_or_primitive(PRIM_CALL_2_COMPARE, compare_ints(acc, asp[0]))
   Integers_or_primitive(PRIM_CALL_2_EQUAL, Bool_local(acc == asp[0]))
 #undef Integers_or_primitive
+  /* hash_univ_param specialised at load time: the budgets are acc and the
+   * top of the stack, the key the word below; an integer key is hashed
+   * here, anything else by the primitive. */
+lbl_PRIM_CALL_3_HASH:
+  if (Is_int(asp[1])) {
+    acc = hash_of_int(acc, asp[0], asp[1]);
+    asp += 2;
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_3;
 
   /* Blocks */
 lbl_MAKE_BLOCK: {
@@ -1379,6 +1392,24 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
   Next;
   Local_then_field(0, 0) Local_then_field(0, 1) Local_then_field(1, 0) Local_then_field(1, 1)
 #undef Local_then_field
+  /* GET_LOCAL n and GET_FIELD i, after a PUSH or not, and PUSH, GET_LOCAL n
+   * and SET_FIELD i, whose stored value is acc, which the plain
+   * instructions would push and pop: pc skips n, the second opcode and i
+   * (and the PUSH's opcode the GET_LOCAL's). */
+lbl_GET_LOCAL_GET_FIELD:
+  acc = Field(Local((uint32_t)pc[0]), pc[2]);
+  pc += 3;
+  Next;
+lbl_PUSH_GET_LOCAL_GET_FIELD:
+  *--asp = acc;
+  acc = Field(Local((uint32_t)pc[1]), pc[3]);
+  pc += 4;
+  Next;
+lbl_PUSH_GET_LOCAL_SET_FIELD:
+  modify(&Field(Local((uint32_t)pc[1]), pc[3]), acc);
+  acc = Atom_local(0);
+  pc += 4;
+  Next;
   /* A load (or an operation on acc), then the second instruction's own
    * handler, which reads its operands at pc. */
 #define Then(name, load, skip, second)                                       \
@@ -1403,17 +1434,18 @@ lbl_TAKE_ARG_CONST_U8_PUSH:
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
 #define Load_jumps(load, value, skip)                                         \
   Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
-  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_GT, value, skip, JUMP_IF_GT) \
-  Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
+  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE) \
+  Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)       \
   Local_then(n, DIV_INT) Local_then(n, MOD_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Load_jumps(GET_LOCAL_2, Local(2u), 1)
   Load_jumps(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
+  Then(GET_LOCAL_JUMP_IF_GT, Local((uint32_t)pc[0]), 2, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
-  Local_then(0, MAKE_BLOCK_1) Local_then(1, MAKE_BLOCK_1)
-  Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2) Local_then(2, MAKE_BLOCK_2)
+  Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
    * load. A pair of its own opcode takes one test when both are cached,

@@ -1,17 +1,17 @@
-/* Allocation in the major heap, inline: the promotion loop of the minor
- * collector allocates every copy here, and alloc_shr (memory.cpp) calls it
- * for everyone else.
+/* Allocation in the major heap, inline: alloc_shr (memory.cpp) calls it,
+ * and the promotion loop of the minor collector takes its copies' blocks
+ * from the free list through one carver, searching here when that fails.
  *
- * The block comes from the free list (promotion carves its copies through
- * one carver), the heap growing by a chunk when the list cannot serve it;
- * its colour follows the collector's phase: black while marking, and while
- * sweeping black at or beyond the sweep pointer (not swept yet) and white
- * before it (already swept). The caller passes that boundary,
- * black_allocation_start(), which only a slice moves, so that promotion
- * reads it once per collection. allocated_words grows by the block's
- * words (promotion counts its copies itself); asking for a major slice when they exceed a quarter of the minor
- * heap is the caller's part. The fields are not initialised. Never
- * collects; raises out of memory. */
+ * The block comes from the free list, the heap growing by a chunk when the
+ * list cannot serve it; its colour follows the collector's phase: black
+ * while marking, and while sweeping black at or beyond the sweep pointer
+ * (not swept yet) and white before it (already swept). The caller passes
+ * that boundary, black_allocation_start(), which only a slice moves, so
+ * that promotion reads it once per collection. allocated_words grows by
+ * the block's words (promotion counts its copies itself); asking for a
+ * major slice when they exceed a quarter of the minor heap is the caller's
+ * part. The fields are not initialised. Never collects; raises out of
+ * memory. */
 #ifndef VESK_MAJOR_ALLOC_H
 #define VESK_MAJOR_ALLOC_H
 
@@ -48,21 +48,20 @@ static inline value allocate_in_major_heap(mlsize_t size, tag_t tag, const value
   return major_block(hp, Make_header(size, Color_white, tag), black_from);
 }
 
-/* The header address of a block of size fields taken within a run of
- * allocations through a carver (freelist.h), which is ended around the full
- * search and begun again after it. The caller writes the header (of the
- * colour black_allocation_start gives) and counts the block's words into
- * allocated_words: promotion adds its copies' words once, at its end. */
-static inline value *carve_in_major_heap(struct fl_carver *carver, mlsize_t size)
+/* The header address of a block of size fields taken by the full search
+ * (or from a new chunk) in a run of allocations through a carver
+ * (freelist.h) whose block is too small for it: the carver is ended around
+ * the search and begun again after it, on the block the search ended at.
+ * The caller writes the header (of the colour black_allocation_start gives)
+ * and counts the block's words into allocated_words: promotion adds its
+ * copies' words once, at its end. */
+static inline value *search_in_major_heap(struct fl_carver *carver, mlsize_t size)
 {
   vesk_assert(size >= 1);
-  value *hp = fl_carve(carver, size);
-  if (__builtin_expect(hp == nullptr, 0)) {
-    fl_carver_end(carver);
-    hp = fl_allocate(size);
-    if (hp == nullptr) hp = allocate_from_new_chunk(size);
-    fl_carver_begin(carver);
-  }
+  fl_carver_end(carver);
+  value *hp = fl_allocate(size);
+  if (hp == nullptr) hp = allocate_from_new_chunk(size);
+  fl_carver_begin(carver);
   return hp;
 }
 

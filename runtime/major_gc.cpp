@@ -312,8 +312,16 @@ long mark_slice(long work)
           limit = chunk + Chunk_size(chunk);
         }
       } else {
-        if (Color_hd(*markhp) == Color_gray) *gray_vals_cur++ = Val_hp(markhp);
-        markhp += Size_hd(*markhp) + 1;
+        /* The blocks up to the next gray one cost no work: they are passed
+         * in one loop, and the gray block is scanned next. */
+        value *hp = markhp;
+        const value *end = (const value *)limit;
+        while (hp < end && Color_hd(*hp) != Color_gray) hp += Size_hd(*hp) + 1;
+        if (hp < end) {
+          *gray_vals_cur++ = Val_hp(hp);
+          hp += Size_hd(*hp) + 1;
+        }
+        markhp = hp;
       }
     } else if (!heap_is_pure) {
       heap_is_pure = 1;

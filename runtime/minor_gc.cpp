@@ -95,8 +95,38 @@ static void push_task(value *slot, value v)
 struct promotion {
   const value *black_from;  /* copies below it are white (see major_alloc.h) */
   struct fl_carver carver;
+  header_t carved_colour;   /* a young header and this: a copy carved from carver */
   size_t words;             /* the copies' words, headers included */
 };
+
+/* A free block lies wholly on one side of the sweep pointer: the sweep
+ * passes whole blocks, and merges a free block only into one behind it. So
+ * the copies carved from one block all take the colour of its first word,
+ * and a young header (black) gives theirs through one mask. */
+static inline void begin_carving(struct promotion *p)
+{
+  fl_carver_begin(&p->carver);
+  value block = p->carver.block;
+  if (block == 0) return;  /* every carve fails */
+  vesk_assert(Hp_val(block) >= p->black_from || (const value *)p->carver.top <= p->black_from);
+  p->carved_colour = Hp_val(block) >= p->black_from ? ~(header_t)0 : ~(header_t)Color_black;
+}
+
+/* The header address of a copy whose header is hd (young), written: carved
+ * from the carver's block when it is large enough, else from the full
+ * search, after which the carver is begun again. */
+static inline __attribute__((always_inline)) value *take_copy(struct promotion *p, header_t hd)
+{
+  value *hp = fl_carve(&p->carver, Size_hd(hd));
+  if (__builtin_expect(hp != nullptr, 1)) {
+    *hp = hd & p->carved_colour;
+    return hp;
+  }
+  hp = search_in_major_heap(&p->carver, Size_hd(hd));
+  *hp = hp >= p->black_from ? hd : With_color_hd(hd, Color_white);
+  begin_carving(p);
+  return hp;
+}
 
 /* Promotes one young value; the fields it defers are left on the task
  * stack. A young header is black, or blue once its block is forwarded: the
@@ -124,10 +154,8 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     }
     vesk_assert(Color_hd(hd) == Color_black);
     mlsize_t size = Size_hd(hd);
-    value *hp = carve_in_major_heap(&p->carver, size);
-    *hp = hp >= p->black_from ? hd : With_color_hd(hd, Color_white);
+    value copy = Val_hp(take_copy(p, hd));
     p->words += size + 1;
-    value copy = Val_hp(hp);
     if (Tag_hd(hd) >= No_scan_tag) {
       /* A float, the most frequent of these, without the loop's set-up. */
       if (size == Double_wosize) {
@@ -237,7 +265,7 @@ void minor_collection(void)
   gc_message("<", 0);
   current.black_from = black_allocation_start();
   current.words = 0;
-  fl_carver_begin(&current.carver);
+  begin_carving(&current);
   local_roots(oldify_root);
   oldify_ref_table();
   fl_carver_end(&current.carver);

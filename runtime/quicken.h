@@ -75,18 +75,17 @@ enum { Any_local = 256 };
   FUSED(INC_INT_PUSH_TAIL_CALL_GLOBAL, INC_INT, PUSH_TAIL_CALL_GLOBAL) \
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
-  LOCAL_JUMPS(FUSED, GET_LOCAL_0) LOCAL_JUMPS(FUSED, GET_LOCAL_1)                     \
-  LOCAL_JUMPS(FUSED, GET_LOCAL_2)                                                     \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_0) FUSED(GET_LOCAL_0_JUMP_IF_GT, GET_LOCAL_0, JUMP_IF_GT)  \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_1) LOCAL_JUMPS(FUSED, GET_LOCAL_2)                     \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1) LOCAL_ARITHMETIC(FUSED, 2)     \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
-  FUSED(GET_LOCAL_1_MAKE_BLOCK_1, GET_LOCAL_1, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_2, GET_LOCAL_0, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
-  FUSED(GET_LOCAL_2_MAKE_BLOCK_2, GET_LOCAL_2, MAKE_BLOCK_2) \
+  FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
   FUSED(MAKE_BLOCK_1_RETURN, MAKE_BLOCK_1, RETURN)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
   FUSED(MAKE_BLOCK_3_RETURN, MAKE_BLOCK_3, RETURN)         \
-  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL)
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL) FUSED(GET_LOCAL_JUMP_IF_GT, GET_LOCAL, JUMP_IF_GT)
 
 /* An arithmetic result pushed as an argument. */
 #define ARITHMETIC_PUSH(FUSED)                                         \
@@ -105,12 +104,13 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_##n##_MOD_INT, GET_LOCAL_##n, MOD_INT)
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
- * then a conditional jump. */
+ * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
+ * and GET_LOCAL n only: no program measured has it after GET_LOCAL_1 or
+ * GET_LOCAL_2. */
 #define LOCAL_JUMPS(FUSED, load)                                       \
   FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ)                           \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
   FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
-  FUSED(load##_JUMP_IF_GT, load, JUMP_IF_GT)                           \
   FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)                           \
   FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
 
@@ -119,6 +119,8 @@ enum { Any_local = 256 };
 #define FUSED_TRIPLES(FUSED_TRIPLE)                                              \
   FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_GET, PUSH, GLOBAL_GET, VECTOR_GET)         \
   FUSED_TRIPLE(PUSH_GLOBAL_GET_VECTOR_SET, PUSH, GLOBAL_GET, VECTOR_SET)         \
+  FUSED_TRIPLE(PUSH_GET_LOCAL_GET_FIELD, PUSH, GET_LOCAL, GET_FIELD)             \
+  FUSED_TRIPLE(PUSH_GET_LOCAL_SET_FIELD, PUSH, GET_LOCAL, SET_FIELD)             \
   LOCALS_PUSHED(FUSED_TRIPLE, 0, 1) LOCALS_PUSHED(FUSED_TRIPLE, 0, 2)             \
   LOCALS_PUSHED(FUSED_TRIPLE, 1, 0) LOCALS_PUSHED(FUSED_TRIPLE, 1, 2)             \
   LOCALS_PUSHED(FUSED_TRIPLE, 2, 0) LOCALS_PUSHED(FUSED_TRIPLE, 2, 1)             \
@@ -186,7 +188,8 @@ enum { Any_local = 256 };
 /* Besides the sequences, single instructions are specialised: PRIM_CALL_2
  * of the polymorphic compare (primitive 0) and of the polymorphic equality,
  * whose handlers compare two integers themselves and call the primitive for
- * everything else; and the
+ * everything else; PRIM_CALL_3 of hash_univ_param, whose handler hashes an
+ * integer key itself; and the
  * binary operations of FLOAT_OP (2 .. 5, in that order), one handler each
  * rather than one that chooses among them.
  *
@@ -212,6 +215,7 @@ enum fused_opcode {
 #undef Vesk_quad_enum
   PRIM_CALL_2_COMPARE,
   PRIM_CALL_2_EQUAL,
+  PRIM_CALL_3_HASH,
   FLOAT_OP_ADD,
   FLOAT_OP_SUB,
   FLOAT_OP_MUL,
@@ -245,6 +249,7 @@ constexpr fused_first_table make_fused_first(void)
 #undef Vesk_first_quad
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
   t.of[PRIM_CALL_2_EQUAL] = PRIM_CALL_2;
+  t.of[PRIM_CALL_3_HASH] = PRIM_CALL_3;
   for (int op = FLOAT_OP_ADD; op <= FLOAT_OP_DIV; op++) t.of[op] = FLOAT_OP;
   t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
   t.of[PUSH_LOCAL_MUL_MUL] = PUSH;
