@@ -143,7 +143,7 @@ private:
   struct LoopTarget {
     int start;
     size_t depth;
-    size_t params;
+    const std::vector<LVar *> *params;
     bool inside = false;
   };
   std::map<const LVar *, LoopTarget> loops_;
@@ -1009,7 +1009,7 @@ void Emitter::let_loop(const Lam *t, bool tail)
   const Lam *fn = t->args[0];
   const LVar *f = t->params[0];
   size_t depth = locals_.size();
-  LoopTarget &loop = loops_[f] = {new_label(), depth, fn->params.size()};
+  LoopTarget &loop = loops_[f] = {new_label(), depth, &fn->params};
   int unchecked = unchecked_;
   int end = new_label();
   expr(t->args[1], tail);
@@ -1034,13 +1034,20 @@ void Emitter::let_loop(const Lam *t, bool tail)
 // argument stack, which TAKE_ARG pops as the new local 0 in one instruction
 // (an argument is a value, never the mark that would make it a partial
 // application), and the load-time fusion joins two TAKE_ARGs in one.
+// From inside the body, the first parameters passed as themselves (`go x
+// t` in `let rec go x l`) stay bound: only those after them are.
 void Emitter::loop_call(const Lam *t, LoopTarget &loop)
 {
+  const std::vector<LVar *> &params = *loop.params;
+  size_t kept = 0;
+  while (loop.inside && kept < params.size() && t->args[kept + 1]->kind == Lam::Kind::Var &&
+         t->args[kept + 1]->var == params[kept])
+    kept++;
   int unchecked = unchecked_;
-  push_args(t->args, 1);
-  unbind(locals_.size() - loop.depth);
-  emit(BIND_LOCAL);
-  for (size_t i = 1; i < loop.params; i++) emit(TAKE_ARG);
+  if (kept < params.size()) push_args(t->args, kept + 1);
+  unbind(locals_.size() - (loop.depth + kept));
+  if (kept < params.size()) emit(BIND_LOCAL);
+  for (size_t i = kept + 1; i < params.size(); i++) emit(TAKE_ARG);
   unchecked_ = std::min(unchecked_, unchecked);
   if (loop.inside) emit(POLL);
   jump(JUMP, loop.start);

@@ -43,6 +43,13 @@ let length l = let rec go l n = match l with [] -> n | _ :: t -> go t (n + 1) in
 show (length [1; 2; 3; 4]);;
 show (diff 1000000 1000000);;
 
+(* The first parameters passed as themselves, by one call and not by the
+   other. *)
+let occurrences x l =
+  let rec go x n l = match l with [] -> n | y :: t -> if y = x then go x (n + 1) t else go x n t in
+  go x 0 l;;
+show (occurrences 2 [2; 1; 2; 3; 2]);;
+
 let find_first p l =
   let rec go l = match l with [] -> raise Not_found | x :: t -> if p x then x else go t in
   go l;;
