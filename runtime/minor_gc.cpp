@@ -96,7 +96,9 @@ struct promotion {
   const value *black_from;  /* copies below it are white (see major_alloc.h) */
   struct fl_carver carver;
   header_t carved_colour;   /* a young header and this: a copy carved from carver */
-  size_t words;             /* the copies' words, headers included */
+  uintptr_t carved_from;    /* carver.top when the carver was begun */
+  size_t words;             /* the copies' words, headers included, but for
+                             * those carved since carved_from */
 };
 
 /* A free block lies wholly on one side of the sweep pointer: the sweep
@@ -106,15 +108,23 @@ struct promotion {
 static inline void begin_carving(struct promotion *p)
 {
   fl_carver_begin(&p->carver);
+  p->carved_from = p->carver.top;
   value block = p->carver.block;
   if (block == 0) return;  /* every carve fails */
   vesk_assert(Hp_val(block) >= p->black_from || (const value *)p->carver.top <= p->black_from);
   p->carved_colour = Hp_val(block) >= p->black_from ? ~(header_t)0 : ~(header_t)Color_black;
 }
 
+/* The carver's copies join words; it is ended or begun again next. */
+static inline void count_carved(struct promotion *p)
+{
+  p->words += (p->carved_from - p->carver.top) / sizeof(value);
+}
+
 /* The header address of a copy whose header is hd (young), written: carved
  * from the carver's block when it is large enough, else from the full
- * search, after which the carver is begun again. */
+ * search, after which the carver is begun again. The words of a carved
+ * copy are counted when its carver ends, those of the others at once. */
 static inline __attribute__((always_inline)) value *take_copy(struct promotion *p, header_t hd)
 {
   value *hp = fl_carve(&p->carver, Size_hd(hd));
@@ -122,8 +132,10 @@ static inline __attribute__((always_inline)) value *take_copy(struct promotion *
     *hp = hd & p->carved_colour;
     return hp;
   }
+  count_carved(p);
   hp = search_in_major_heap(&p->carver, Size_hd(hd));
   *hp = hp >= p->black_from ? hd : With_color_hd(hd, Color_white);
+  p->words += Size_hd(hd) + 1;
   begin_carving(p);
   return hp;
 }
@@ -155,7 +167,6 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     vesk_assert(Color_hd(hd) == Color_black);
     mlsize_t size = Size_hd(hd);
     value copy = Val_hp(take_copy(p, hd));
-    p->words += size + 1;
     if (Tag_hd(hd) >= No_scan_tag) {
       /* A float, the most frequent of these, without the loop's set-up. */
       if (size == Double_wosize) {
@@ -268,6 +279,7 @@ void minor_collection(void)
   begin_carving(&current);
   local_roots(oldify_root);
   oldify_ref_table();
+  count_carved(&current);
   fl_carver_end(&current.carver);
   allocated_words += current.words;
   stat_minor_words += (young_ptr - young_start) / 4;
