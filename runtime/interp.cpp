@@ -652,12 +652,14 @@ raise:
 
   /* Primitives */
   /* The number, then (checked mode) the k arguments: acc and the top k - 1
-   * words of the argument stack. */
+   * words of the argument stack. Primitive numbers were verified with the
+   * code, as global slots were; checked, code may have been rewritten
+   * since. */
 #define Prim_number(p)                                                       \
   do {                                                                       \
     p = read_u16(pc);                                                        \
     pc += 2;                                                                 \
-    if (p >= prim_table_size) bad_primitive(p);                              \
+    if (Checked && p >= prim_table_size) bad_primitive(p);                   \
   } while (0)
 #define Check_primitive(p, k)                                                \
   do {                                                                       \

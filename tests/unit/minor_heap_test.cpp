@@ -216,6 +216,30 @@ TEST(MinorHeap, WriteBarrierListsOldFieldsThatGainYoungPointers)
   End_roots();
 }
 
+// While marking, a young value stored over a major block darkens the block
+// (the cycle keeps what was reachable when it began) and lists the field; a
+// young value over that one does neither again.
+TEST(MinorHeap, WriteBarrierWhileMarkingDarkensWhatAYoungValueOverwrites)
+{
+  start_runtime();
+  value target = old_block(1);
+  value holder = old_block(1);
+  Begin_roots1(holder);
+  modify(&Field(holder, 0), target);
+  gc_full_major(Val_unit);  // ends with a new cycle: the holder is gray
+  ASSERT_EQ(gc_phase, Phase_mark);
+  ASSERT_EQ(Color_val(target), Color_white);
+  size_t before = ref_entries();
+  modify(&Field(holder, 0), young_int_box(1));
+  EXPECT_EQ(Color_val(target), Color_gray);
+  EXPECT_EQ(ref_entries(), before + 1);
+  modify(&Field(holder, 0), young_int_box(2));
+  EXPECT_EQ(ref_entries(), before + 1);
+  minor_collection();
+  EXPECT_EQ(Field(Field(holder, 0), 0), Val_int(2));
+  End_roots();
+}
+
 // With the default minor heap the ref table has 4096 regular entries and 256
 // in reserve; each growth adds 1024 entries, and the reserve never shrinks.
 TEST(MinorHeap, RefTableThresholdThenGrowth)
