@@ -204,24 +204,28 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
       continue;
     }
     /* Fields that need no copy (integers, values outside the minor heap,
-     * blocks already promoted) are stored at once: only copies allocate, so
-     * the order of the copies is that of the recursive walk. The first field
-     * that needs a copy goes on in this loop; the fields after it wait on
-     * the stack, the last one deepest. */
+     * blocks already promoted) are stored at once, wherever they lie: only
+     * copies allocate, so the order of the copies is that of the recursive
+     * walk. The first field that needs a copy goes on in this loop; the
+     * others after it wait on the stack, the last one deepest. */
+    auto settled = [&](value &w) {
+      if (Is_block(w) && Young(w)) {
+        if (!Forwarded_hd(Hd_val(w))) return false;
+        w = Field(w, 0);
+      }
+      return true;
+    };
     mlsize_t i = 0;
     value f = field0;
-    while (i + 1 < size) {
-      if (Is_block(f) && Young(f)) {
-        if (!Forwarded_hd(Hd_val(f))) break;
-        f = Field(f, 0);
-      }
+    while (i + 1 < size && settled(f)) {
       Field(copy, i) = f;
       i++;
       f = Field(v, i);
     }
-    if (i + 1 < size) {
-      push_task(&Field(copy, size - 1), Field(v, size - 1));
-      for (mlsize_t j = size - 2; j > i; j--) push_task(&Field(copy, j), Field(v, j));
+    for (mlsize_t j = size - 1; j > i; j--) {
+      value w = Field(v, j);
+      if (settled(w)) Field(copy, j) = w;
+      else push_task(&Field(copy, j), w);
     }
     slot = &Field(copy, i);
     v = f;
