@@ -96,7 +96,9 @@ struct promotion {
   const value *black_from;  /* copies below it are white (see major_alloc.h) */
   struct fl_carver carver;
   header_t carved_colour;   /* a young header and this: a copy carved from carver */
-  size_t words;             /* the copies' words, headers included */
+  uintptr_t carved_from;    /* carver.top when the carver was begun */
+  size_t words;             /* the copies' words, headers included, but for
+                             * those carved since carved_from */
 };
 
 /* A free block lies wholly on one side of the sweep pointer: the sweep
@@ -106,15 +108,23 @@ struct promotion {
 static inline void begin_carving(struct promotion *p)
 {
   fl_carver_begin(&p->carver);
+  p->carved_from = p->carver.top;
   value block = p->carver.block;
   if (block == 0) return;  /* every carve fails */
   vesk_assert(Hp_val(block) >= p->black_from || (const value *)p->carver.top <= p->black_from);
   p->carved_colour = Hp_val(block) >= p->black_from ? ~(header_t)0 : ~(header_t)Color_black;
 }
 
+/* The carver's copies join words; it is ended or begun again next. */
+static inline void count_carved(struct promotion *p)
+{
+  p->words += (p->carved_from - p->carver.top) / sizeof(value);
+}
+
 /* The header address of a copy whose header is hd (young), written: carved
  * from the carver's block when it is large enough, else from the full
- * search, after which the carver is begun again. */
+ * search, after which the carver is begun again. The words of a carved
+ * copy are counted when its carver ends, those of the others at once. */
 static inline __attribute__((always_inline)) value *take_copy(struct promotion *p, header_t hd)
 {
   value *hp = fl_carve(&p->carver, Size_hd(hd));
@@ -122,8 +132,10 @@ static inline __attribute__((always_inline)) value *take_copy(struct promotion *
     *hp = hd & p->carved_colour;
     return hp;
   }
+  count_carved(p);
   hp = search_in_major_heap(&p->carver, Size_hd(hd));
   *hp = hp >= p->black_from ? hd : With_color_hd(hd, Color_white);
+  p->words += Size_hd(hd) + 1;
   begin_carving(p);
   return hp;
 }
@@ -155,7 +167,6 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
     vesk_assert(Color_hd(hd) == Color_black);
     mlsize_t size = Size_hd(hd);
     value copy = Val_hp(take_copy(p, hd));
-    p->words += size + 1;
     if (Tag_hd(hd) >= No_scan_tag) {
       /* A float, the most frequent of these, without the loop's set-up. */
       if (size == Double_wosize) {
@@ -193,24 +204,28 @@ static inline __attribute__((always_inline)) void oldify_one(value *slot, value 
       continue;
     }
     /* Fields that need no copy (integers, values outside the minor heap,
-     * blocks already promoted) are stored at once: only copies allocate, so
-     * the order of the copies is that of the recursive walk. The first field
-     * that needs a copy goes on in this loop; the fields after it wait on
-     * the stack, the last one deepest. */
+     * blocks already promoted) are stored at once, wherever they lie: only
+     * copies allocate, so the order of the copies is that of the recursive
+     * walk. The first field that needs a copy goes on in this loop; the
+     * others after it wait on the stack, the last one deepest. */
+    auto settled = [&](value &w) {
+      if (Is_block(w) && Young(w)) {
+        if (!Forwarded_hd(Hd_val(w))) return false;
+        w = Field(w, 0);
+      }
+      return true;
+    };
     mlsize_t i = 0;
     value f = field0;
-    while (i + 1 < size) {
-      if (Is_block(f) && Young(f)) {
-        if (!Forwarded_hd(Hd_val(f))) break;
-        f = Field(f, 0);
-      }
+    while (i + 1 < size && settled(f)) {
       Field(copy, i) = f;
       i++;
       f = Field(v, i);
     }
-    if (i + 1 < size) {
-      push_task(&Field(copy, size - 1), Field(v, size - 1));
-      for (mlsize_t j = size - 2; j > i; j--) push_task(&Field(copy, j), Field(v, j));
+    for (mlsize_t j = size - 1; j > i; j--) {
+      value w = Field(v, j);
+      if (settled(w)) Field(copy, j) = w;
+      else push_task(&Field(copy, j), w);
     }
     slot = &Field(copy, i);
     v = f;
@@ -268,6 +283,7 @@ void minor_collection(void)
   begin_carving(&current);
   local_roots(oldify_root);
   oldify_ref_table();
+  count_carved(&current);
   fl_carver_end(&current.carver);
   allocated_words += current.words;
   stat_minor_words += (young_ptr - young_start) / 4;

@@ -41,22 +41,30 @@ let rec add cmp x = function
       else if c < 0 then balance (add cmp x l) v r
       else balance l v (add cmp x r);;
 
-let rec mem cmp = function
-    Empty -> false
-  | Node (l, v, r, _) ->
-      let c = cmp v in
-      c = 0 || mem cmp (if c < 0 then l else r);;
+(* The searches descend in a local loop rather than through calls of
+   their global. *)
+let mem cmp t =
+  let rec descend = function
+      Empty -> false
+    | Node (l, v, r, _) ->
+        let c = cmp v in
+        c = 0 || descend (if c < 0 then l else r) in
+  descend t;;
 
-let rec find cmp = function
-    Empty -> raise Not_found
-  | Node (l, v, r, _) ->
-      let c = cmp v in
-      if c = 0 then v else find cmp (if c < 0 then l else r);;
+let find cmp t =
+  let rec descend = function
+      Empty -> raise Not_found
+    | Node (l, v, r, _) ->
+        let c = cmp v in
+        if c = 0 then v else descend (if c < 0 then l else r) in
+  descend t;;
 
-let rec min_elt = function
-    Empty -> raise Not_found
-  | Node (Empty, v, _, _) -> v
-  | Node (l, _, _, _) -> min_elt l;;
+let min_elt t =
+  let rec descend = function
+      Empty -> raise Not_found
+    | Node (Empty, v, _, _) -> v
+    | Node (l, _, _, _) -> descend l in
+  descend t;;
 
 let rec remove_min = function
     Empty -> Empty

@@ -28,6 +28,10 @@ let length table = table.size;;
 
 let index buckets key = hash key mod vect_length buckets;;
 
+(* The bucket of key. The vector is read twice rather than bound to a
+   local: nothing between the two reads changes it. *)
+let bucket table key = table.buckets.(hash key mod vect_length table.buckets);;
+
 (* Rehashes into twice as many buckets. A bucket is moved from its oldest
    binding on, so that every bucket of the new vector keeps its keys'
    bindings latest first. *)
@@ -54,22 +58,19 @@ let find table key =
   let rec search = function
       Nil -> raise Not_found
     | Cons (k, data, rest) -> if k = key then data else search rest in
-  let buckets = table.buckets in
-  search buckets.(index buckets key);;
+  search (bucket table key);;
 
 let find_all table key =
   let rec search = function
       Nil -> []
     | Cons (k, data, rest) -> if k = key then data :: search rest else search rest in
-  let buckets = table.buckets in
-  search buckets.(index buckets key);;
+  search (bucket table key);;
 
 let mem table key =
   let rec search = function
       Nil -> false
     | Cons (k, _, rest) -> k = key || search rest in
-  let buckets = table.buckets in
-  search buckets.(index buckets key);;
+  search (bucket table key);;
 
 (* The bucket with its latest binding of key swapped for what edit makes of
    that binding's key and the bindings after it; the bucket itself,

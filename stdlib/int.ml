@@ -28,8 +28,9 @@ let int_of_string s =
   if first >= len then failwith "int_of_string";
   let n = convert s in
   (* the significant digits: those after the leading zeros *)
-  let rec skip i = if i < len && nth s i = `0` then skip (i + 1) else i in
-  let lead = skip first in
+  let lead =
+    let rec skip i = if i < len && nth s i = `0` then skip (i + 1) else i in
+    skip first in
   let digits = len - lead in
   (* ten decimal digits compare as texts with the limit's *)
   let rec within limit i =
@@ -37,9 +38,11 @@ let int_of_string s =
     || nth s (lead + i) < nth limit i
     || nth s (lead + i) = nth limit i && within limit (i + 1) in
   (* the run-time's scan ends at a NUL byte as at the end *)
-  let rec no_nul i = i >= len || nth s i <> `\000` && no_nul (i + 1) in
+  let no_nul =
+    let rec scan i = i >= len || nth s i <> `\000` && scan (i + 1) in
+    scan 0 in
   let fits =
-    no_nul 0 &&
+    no_nul &&
     if bits = 0 then
       digits < 10 || digits = 10 && within (if sign = 1 then "1073741824" else "1073741823") 0
     else if digits = 0 then true

@@ -1,6 +1,11 @@
 (* The functions that build a list in order compute the head's part before
    the tail's: the language evaluates a constructor's arguments from right
-   to left, so f x :: map f l would apply f to the last element first. *)
+   to left, so f x :: map f l would apply f to the last element first.
+   Those that walk a list with tail calls do it in a local function, which
+   the compiler makes a loop; a module-level function would call itself
+   through its global at each element. rev_append keeps that call, which
+   the interpreter runs as fused instructions at less cost than the loop's
+   rebinding of two parameters. *)
 
 let list_length l =
   let rec count n = function [] -> n | _ :: rest -> count (n + 1) rest in
@@ -27,9 +32,13 @@ let rec map f = function
     [] -> []
   | x :: rest -> let y = f x in y :: map f rest;;
 
-let rec iter f = function [] -> () | x :: rest -> f x; iter f rest;;
+let iter f l =
+  let rec walk = function [] -> () | x :: rest -> f x; walk rest in
+  walk l;;
 
-let rec fold_left f acc = function [] -> acc | x :: rest -> fold_left f (f acc x) rest;;
+let fold_left f acc l =
+  let rec walk acc = function [] -> acc | x :: rest -> walk (f acc x) rest in
+  walk acc l;;
 
 let rec fold_right f l acc = match l with [] -> acc | x :: rest -> f x (fold_right f rest acc);;
 
@@ -37,19 +46,29 @@ let rec filter p = function
     [] -> []
   | x :: rest -> if p x then x :: filter p rest else filter p rest;;
 
-let rec exists p = function [] -> false | x :: rest -> p x || exists p rest;;
+let exists p l =
+  let rec walk = function [] -> false | x :: rest -> p x || walk rest in
+  walk l;;
 
-let rec for_all p = function [] -> true | x :: rest -> p x && for_all p rest;;
+let for_all p l =
+  let rec walk = function [] -> true | x :: rest -> p x && walk rest in
+  walk l;;
 
-let rec mem x = function [] -> false | y :: rest -> x = y || mem x rest;;
+let mem x l =
+  let rec walk = function [] -> false | y :: rest -> x = y || walk rest in
+  walk l;;
 
-let rec assoc key = function
-    [] -> raise Not_found
-  | (k, v) :: rest -> if k = key then v else assoc key rest;;
+let assoc key l =
+  let rec walk = function
+      [] -> raise Not_found
+    | (k, v) :: rest -> if k = key then v else walk rest in
+  walk l;;
 
-let rec mem_assoc key = function
-    [] -> false
-  | (k, _) :: rest -> k = key || mem_assoc key rest;;
+let mem_assoc key l =
+  let rec walk = function
+      [] -> false
+    | (k, _) :: rest -> k = key || walk rest in
+  walk l;;
 
 let rec remove_assoc key = function
     [] -> []

@@ -40,50 +40,54 @@ let merge_ranges le src dst lo mid hi =
   take lo mid lo;;
 
 (* Sorts the elements of v (not empty); returns the vector that holds them
-   in order, v itself or a second one. *)
+   in order, v itself or a second one. (A local loop is written where its
+   value is bound, so that the compiler makes it a loop, not a closure.) *)
 let sort_vect le v =
   let n = vect_length v in
   (* ends.(r) is the position after run r. *)
   let ends = make_vect n 0 in
-  let rec cut i runs =
-    if i >= n then begin vect_assign ends runs n; runs + 1 end
-    else if le (vect_item v (i - 1)) (vect_item v i) then cut (i + 1) runs
-    else begin vect_assign ends runs i; cut (i + 1) (runs + 1) end in
+  let runs =
+    let rec cut i runs =
+      if i >= n then begin vect_assign ends runs n; runs + 1 end
+      else if le (vect_item v (i - 1)) (vect_item v i) then cut (i + 1) runs
+      else begin vect_assign ends runs i; cut (i + 1) (runs + 1) end in
+    cut 1 0 in
   (* Merges the runs of src into dst in pairs, the pair r, r + 1 (the first
      starting at start) into run r / 2; ends.(r / 2) is written after
      ends.(r) and ends.(r + 1) are read and before anything beyond. *)
   let rec level src dst runs =
     if runs = 1 then src else begin
-      let rec pairs r start =
-        if r + 1 < runs then begin
-          let hi = vect_item ends (r + 1) in
-          merge_ranges le src dst start (vect_item ends r) hi;
-          vect_assign ends (r / 2) hi;
-          pairs (r + 2) hi
-        end else if r < runs then begin
-          blit_vect src start dst start (n - start);
-          vect_assign ends (r / 2) n
-        end in
-      pairs 0 0;
+      (let rec pairs r start =
+         if r + 1 < runs then begin
+           let hi = vect_item ends (r + 1) in
+           merge_ranges le src dst start (vect_item ends r) hi;
+           vect_assign ends (r / 2) hi;
+           pairs (r + 2) hi
+         end else if r < runs then begin
+           blit_vect src start dst start (n - start);
+           vect_assign ends (r / 2) n
+         end in
+       pairs 0 0);
       level dst src ((runs + 1) / 2)
     end in
-  let runs = cut 1 0 in
   if runs = 1 then v else level v (make_vect n (vect_item v 0)) runs;;
 
 (* The first elements of l (not empty), as many as a vector holds at most,
    in a vector; and the rest of l. *)
 let take_piece l =
-  let rec count n = function
-      [] -> n
-    | _ :: rest -> if n < sys__max_vect_length then count (n + 1) rest else n in
-  let n = count 0 l in
+  let n =
+    let rec count n = function
+        [] -> n
+      | _ :: rest -> if n < sys__max_vect_length then count (n + 1) rest else n in
+    count 0 l in
   let v = make_vect n (hd l) in
-  let rec fill i l =
-    if i >= n then l
-    else match l with
-        [] -> l
-      | x :: rest -> vect_assign v i x; fill (i + 1) rest in
-  let rest = fill 0 l in
+  let rest =
+    let rec fill i l =
+      if i >= n then l
+      else match l with
+          [] -> l
+        | x :: rest -> vect_assign v i x; fill (i + 1) rest in
+    fill 0 l in
   v, rest;;
 
 let sort le l =

@@ -129,6 +129,42 @@ TEST(MinorHeap, PromotionKeepsSharingCyclesAndRawContents)
   End_roots();
 }
 
+// The fields of a block wider than a pair: integers and old blocks as they
+// are, a young block promoted before (by a root visited earlier) as its copy,
+// and one young block in two fields copied once.
+TEST(MinorHeap, PromotionOfAWideBlockStoresEachKindOfField)
+{
+  start_runtime();
+  minor_collection();
+  value old = alloc_shr(1, 0);
+  Field(old, 0) = Val_int(9);
+  value twice = young_int_box(1), early = young_int_box(2);
+  value wide = alloc(6, 0);
+  Field(wide, 0) = Val_int(1);
+  Field(wide, 1) = twice;
+  Field(wide, 2) = old;
+  Field(wide, 3) = twice;
+  Field(wide, 4) = early;
+  Field(wide, 5) = Val_int(2);
+  long promoted = gc_stat_field(1);
+  Begin_roots1(wide);
+  Begin_roots1(early);  // the innermost record: its root is visited first
+  minor_collection();
+  ASSERT_TRUE(Is_in_heap(wide) && Is_in_heap(early));
+  EXPECT_EQ(Field(wide, 0), Val_int(1));
+  EXPECT_TRUE(Is_in_heap(Field(wide, 1)));
+  EXPECT_EQ(Field(Field(wide, 1), 0), Val_int(1));
+  EXPECT_EQ(Field(wide, 2), old);
+  EXPECT_EQ(Field(wide, 3), Field(wide, 1));
+  EXPECT_EQ(Field(wide, 4), early);
+  EXPECT_EQ(Field(early, 0), Val_int(2));
+  EXPECT_EQ(Field(wide, 5), Val_int(2));
+  // Words, headers included: the block 7, each box 2.
+  EXPECT_EQ(gc_stat_field(1) - promoted, 11);
+  End_roots();
+  End_roots();
+}
+
 TEST(MinorHeap, MinorWordsCountEveryYoungAllocation)
 {
   start_runtime();
@@ -177,6 +213,30 @@ TEST(MinorHeap, WriteBarrierListsOldFieldsThatGainYoungPointers)
   EXPECT_EQ(Field(Field(old, 0), 0), Val_int(22));
   EXPECT_EQ(Field(Field(fresh, 0), 0), Val_int(11));
   End_roots();
+  End_roots();
+}
+
+// While marking, a young value stored over a major block darkens the block
+// (the cycle keeps what was reachable when it began) and lists the field; a
+// young value over that one does neither again.
+TEST(MinorHeap, WriteBarrierWhileMarkingDarkensWhatAYoungValueOverwrites)
+{
+  start_runtime();
+  value target = old_block(1);
+  value holder = old_block(1);
+  Begin_roots1(holder);
+  modify(&Field(holder, 0), target);
+  gc_full_major(Val_unit);  // ends with a new cycle: the holder is gray
+  ASSERT_EQ(gc_phase, Phase_mark);
+  ASSERT_EQ(Color_val(target), Color_white);
+  size_t before = ref_entries();
+  modify(&Field(holder, 0), young_int_box(1));
+  EXPECT_EQ(Color_val(target), Color_gray);
+  EXPECT_EQ(ref_entries(), before + 1);
+  modify(&Field(holder, 0), young_int_box(2));
+  EXPECT_EQ(ref_entries(), before + 1);
+  minor_collection();
+  EXPECT_EQ(Field(Field(holder, 0), 0), Val_int(2));
   End_roots();
 }
 

@@ -62,25 +62,25 @@ static inline void initialize(value *field, value v)
 
 /* Every other store into a block that may lie in the major heap. For a
  * field of the major heap, marking darkens the value overwritten, and a
- * young value is remembered unless the field held one already. Two kinds
- * of store need neither and are told before the heap test, the dearest
- * part: one of no young value while not marking, and one over a young
- * value (darkening ignores a value outside the major heap, and a field of
- * the major heap that holds a young value is remembered already), the
- * usual case of a loop that stores fresh values into the same fields. */
+ * young value is remembered unless the field held one already. A young
+ * value overwritten needs neither (darkening ignores a value outside the
+ * major heap, and a field of the major heap that holds a young value is
+ * remembered already), nor does a store of no young value while not
+ * marking: both are told before the heap test, the dearest part. A young
+ * value over a young one, the usual case of a loop that stores fresh values
+ * into the same fields, is told without the phase. */
 static inline void modify(value *field, value v)
 {
   value old = *field;
   *field = v;
-  int young = Is_block(v) && Is_young(v);
-  int marking = gc_phase == Phase_mark;
-  if (!young && !marking) return;
-  if (Is_block(old) && Is_young(old)) return;
-  if (!Is_in_heap(Val_ptr(field))) return;
-  if (marking && Is_block(old)) darken(old); /* an integer has nothing to darken */
-  if (young) {
+  int old_young = Is_block(old) && Is_young(old);
+  if (Is_block(v) && Is_young(v)) {
+    if (old_young || !Is_in_heap(Val_ptr(field))) return;
+    if (gc_phase == Phase_mark && Is_block(old)) darken(old); /* an integer has nothing to darken */
     *ref_table_ptr++ = field;
     if (ref_table_ptr >= ref_table_limit) realloc_ref_table();
+  } else if (gc_phase == Phase_mark && Is_block(old) && !old_young && Is_in_heap(Val_ptr(field))) {
+    darken(old);
   }
 }
 
