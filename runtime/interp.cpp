@@ -533,14 +533,20 @@ tail_call:
   Enter_closure();
 #undef Push_frame_and_argument
 #undef Enter_closure
+  /* RETURN, also the end of the fused instructions that return (no poll:
+   * the next function entry polls). */
+#define Return()                                                             \
+  do {                                                                       \
+    Check_args(1);                                                           \
+    if (*asp != 0) goto tail_call; /* over-application: acc is a function */ \
+    Check_return_frame();                                                    \
+    rsp += cached;                                                           \
+    asp++;                                                                   \
+    Pop_return_frame();                                                      \
+    Next;                                                                    \
+  } while (0)
 lbl_RETURN:
-  Check_args(1);
-  if (*asp != 0) goto tail_call; /* over-application: acc is a function */
-  Check_return_frame();
-  rsp += cached;
-  asp++;
-  Pop_return_frame();
-  Next; /* no poll: the next function entry polls */
+  Return();
   /* TAKE_ARG's usual case: the next argument becomes local 0. */
 #define Take_arg() (*--rsp = *asp++, cached++)
 lbl_TAKE_ARG: {
@@ -1362,17 +1368,28 @@ lbl_BREAKPOINT: {
 #undef Load_then_push
 #undef Push_then_load
 
-lbl_TAKE_ARG_TAKE_ARG: {
-  value first = asp[0], second = asp[1];
-  if (__builtin_expect(first == 0 || second == 0, 0)) goto lbl_TAKE_ARG; /* a partial application */
-  rsp -= 2;
-  rsp[1] = first;
-  rsp[0] = second;
-  asp += 2;
-  cached += 2;
-  pc += 1;
-  Next;
-}
+  /* Two or four TAKE_ARGs: n arguments become locals n - 1 .. 0, unless a
+   * mark is among them (a partial application), which leaves them to
+   * TAKE_ARG one by one. pc skips the other n - 1 opcodes. */
+#define Take_args(n)                                                         \
+  do {                                                                       \
+    value taken_[n];                                                         \
+    for (int i_ = 0; i_ < (n); i_++) {                                       \
+      taken_[i_] = asp[i_];                                                  \
+      if (__builtin_expect(taken_[i_] == 0, 0)) goto lbl_TAKE_ARG;           \
+    }                                                                        \
+    rsp -= (n);                                                              \
+    for (int i_ = 0; i_ < (n); i_++) rsp[(n) - 1 - i_] = taken_[i_];         \
+    asp += (n);                                                              \
+    cached += (n);                                                           \
+    pc += (n) - 1;                                                           \
+    Next;                                                                    \
+  } while (0)
+lbl_TAKE_ARG_TAKE_ARG:
+  Take_args(2);
+lbl_TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG:
+  Take_args(4);
+#undef Take_args
   /* TAKE_ARG, then GET_LOCAL_1 and JUMP_IF_NOT_TAG (pc skips both opcodes
    * to the tag), or CONST_U8 k and PUSH. */
 lbl_TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG:
@@ -1420,8 +1437,15 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   goto lbl_##second;
   Then(GET_LOCAL_0_JUMP_IF_NOT_TAG, Local(0u), 1, JUMP_IF_NOT_TAG)
   Then(GET_LOCAL_1_JUMP_IF_NOT_TAG, Local(1u), 1, JUMP_IF_NOT_TAG)
-  Then(GET_LOCAL_0_RETURN, Local(0u), 1, RETURN)
-  Then(CONST_U8_RETURN, pc[0], 2, RETURN)
+  /* A load or an operation, then RETURN. */
+#define Then_return(name, load)                                              \
+  lbl_##name : acc = (load);                                                 \
+  Return();
+  Then_return(GET_LOCAL_0_RETURN, Local(0u))
+  Then_return(CONST_U8_RETURN, pc[0])
+  Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
+  Then_return(INC_INT_RETURN, acc + 2)
+#undef Then_return
   Then(GLOBAL_GET_VECTOR_GET, Field(global_data, read_u16(pc)), 3, VECTOR_GET)
   Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
@@ -1431,8 +1455,6 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(DEC_INT_PUSH_CALL_GLOBAL, acc - 2, 1, PUSH_CALL_GLOBAL)
   Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
   Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
-  Then(ADD_INT_RETURN, acc + *asp++ - 1, 1, RETURN)
-  Then(INC_INT_RETURN, acc + 2, 1, RETURN)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
 #define Load_jumps(load, value, skip)                                         \
   Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
@@ -1498,18 +1520,10 @@ lbl_PUSH_PUSH_MARK_LOCAL:
   acc = Local(fused_local_at(pc + 1));
   pc += 2;
   Next;
-  /* PUSH, GLOBAL_GET g, TAIL_CALL (after INC_INT or DEC_INT): the work of
-   * PUSH_TAIL_CALL_GLOBAL g, whose handler reads g at pc. */
+  /* PUSH, GLOBAL_GET g, TAIL_CALL: the work of PUSH_TAIL_CALL_GLOBAL g,
+   * whose handler reads g at pc. */
 lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
-  goto lbl_PUSH_TAIL_CALL_GLOBAL;
-lbl_INC_INT_PUSH_GLOBAL_GET_TAIL_CALL:
-  acc += 2;
-  pc += 2;
-  goto lbl_PUSH_TAIL_CALL_GLOBAL;
-lbl_DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL:
-  acc -= 2;
-  pc += 2;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
   /* A call of a global g on a local less one (PUSH_MARK, a short GET_LOCAL,
    * DEC_INT, PUSH_CALL_GLOBAL g) or on acc less two (DEC_INT, DEC_INT,
@@ -1540,6 +1554,7 @@ lbl_PUSH_GLOBAL_GET_VECTOR_SET:
 #undef Load_jumps
 #undef Local_then
 #undef Then
+#undef Return
 #undef Take_arg
 
 lbl_check_fused:

@@ -161,16 +161,15 @@ enum { Any_local = 256 };
  * would make: FUSED_QUAD(name, first, second, third, fourth): a local and
  * a small constant as the operands of an arithmetic instruction (x op k);
  * a local compared with a small constant, then a conditional jump (if n <
- * 2, if n = 0); a tail call with an argument one more or less than acc; a
- * call of a global on a local less one (f (n-1)), a new call's only
- * argument. */
+ * 2, if n = 0); a call of a global on a local less one (f (n-1)), a new
+ * call's only argument; the entry of a function of five arguments or
+ * more. */
 #define FUSED_QUADS(FUSED_QUAD)                                                           \
   CONSTANT_ARITHMETIC(FUSED_QUAD)                                                         \
   CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
-  FUSED_QUAD(INC_INT_PUSH_GLOBAL_GET_TAIL_CALL, INC_INT, PUSH, GLOBAL_GET, TAIL_CALL)     \
-  FUSED_QUAD(DEC_INT_PUSH_GLOBAL_GET_TAIL_CALL, DEC_INT, PUSH, GLOBAL_GET, TAIL_CALL)     \
   FUSED_QUAD(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH_MARK, Any_local, DEC_INT,    \
-             PUSH_CALL_GLOBAL)
+             PUSH_CALL_GLOBAL)                                                            \
+  FUSED_QUAD(TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG)
 
 /* CONST_U8 k, PUSH, a short GET_LOCAL, then the operation on the local
  * and k. */

@@ -417,7 +417,114 @@ i4:
     PUSH
     GLOBAL_GET 21
     CALL
+    PUSH_MARK            ; weighed 1 2 3 4 5, at once, then partially
+    PUSH_MARK            ; after 1, 2 and 4 of its arguments
+    CONST_INT 5
+    PUSH
+    CONST_INT 4
+    PUSH
+    CONST_INT 3
+    PUSH
+    CONST_INT 2
+    PUSH
+    CONST_INT 1
+    PUSH
+    MAKE_CLOSURE weighed
+    CALL
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 5
+    PUSH
+    CONST_INT 4
+    PUSH
+    CONST_INT 3
+    PUSH
+    CONST_INT 2
+    PUSH
+    PUSH_MARK
+    CONST_INT 1
+    PUSH
+    MAKE_CLOSURE weighed
+    CALL
+    CALL
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 5
+    PUSH
+    CONST_INT 4
+    PUSH
+    CONST_INT 3
+    PUSH
+    PUSH_MARK
+    CONST_INT 2
+    PUSH
+    CONST_INT 1
+    PUSH
+    MAKE_CLOSURE weighed
+    CALL
+    CALL
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    PUSH_MARK
+    PUSH_MARK
+    CONST_INT 5
+    PUSH
+    PUSH_MARK
+    CONST_INT 4
+    PUSH
+    CONST_INT 3
+    PUSH
+    CONST_INT 2
+    PUSH
+    CONST_INT 1
+    PUSH
+    MAKE_CLOSURE weighed
+    CALL
+    CALL
+    PUSH
+    GLOBAL_GET 21
+    CALL
     CONST_ATOM_0
+    RETURN
+
+; weighed a b c d e = a + 10 b + 100 c + 1000 d + 10000 e: four TAKE_ARGs.
+weighed:                 ; 0: a
+    TAKE_ARG
+    TAKE_ARG
+    TAKE_ARG
+    TAKE_ARG             ; 0: e, 1: d, 2: c, 3: b, 4: a
+    GET_LOCAL_0
+    PUSH
+    CONST_INT 10
+    MUL_INT
+    PUSH
+    GET_LOCAL_1
+    ADD_INT
+    PUSH
+    CONST_INT 10
+    MUL_INT
+    PUSH
+    GET_LOCAL_2
+    ADD_INT
+    PUSH
+    CONST_INT 10
+    MUL_INT
+    PUSH
+    GET_LOCAL_3
+    ADD_INT
+    PUSH
+    CONST_INT 10
+    MUL_INT
+    PUSH
+    GET_LOCAL 4
+    ADD_INT
     RETURN
 
 length:                  ; length l n: n plus the length of l
