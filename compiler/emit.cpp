@@ -144,6 +144,7 @@ private:
     int start;
     size_t depth;
     const std::vector<LVar *> *params;
+    std::vector<size_t> order; // the parameters' indices, deepest first
     bool inside = false;
   };
   std::map<const LVar *, LoopTarget> loops_;
@@ -151,7 +152,7 @@ private:
   std::map<int32_t, int> integer_slots_; // integers beyond 16 bits, one slot per value
   std::deque<LVar> temporaries_;         // locals the emitter itself binds
   std::deque<Lam> checks_;               // the empty functions of stack checks
-  std::deque<Lam> moved_;                // terms rebuilt around a moved `let rec` (moved_loop)
+  std::deque<Lam> moved_;                // terms the emitter makes (moved_loop, loop_call)
   std::set<const Lam *> loops_made_;     // the moved `let rec`s, loops where they stand
   SConst unit_atom_;                     // their result
   int unchecked_ = 0; // words pushed (at most) since the last stack check
@@ -999,6 +1000,35 @@ void Emitter::let_rec(const Lam *t, bool tail)
   if (!tail) unbind(n);
 }
 
+// Whether, in every call of f in t, the argument for parameter i is that
+// parameter itself (`n` in `loop (i + 1) n (acc + i)`).
+void passed_along(const Lam *t, const LVar *f, const std::vector<LVar *> &params,
+                  std::vector<bool> &along)
+{
+  if (t->kind == Lam::Kind::Apply && t->args[0]->kind == Lam::Kind::Var && t->args[0]->var == f)
+    for (size_t i = 0; i < params.size(); i++)
+      along[i] = along[i] && t->args[i + 1]->kind == Lam::Kind::Var &&
+                 t->args[i + 1]->var == params[i];
+  for (const Lam *a : t->args) passed_along(a, f, params, along);
+  for (const Lam *c : t->cases) passed_along(c, f, params, along);
+  if (t->fallback) passed_along(t->fallback, f, params, along);
+}
+
+// The order in which a loop binds its parameters: those that every call
+// from its body passes along first (deepest), so that those calls leave
+// them bound, then the others; each group in the order of the parameters.
+std::vector<size_t> binding_order(const Lam *fn, const LVar *f)
+{
+  std::vector<bool> along(fn->params.size(), true);
+  passed_along(fn->args[0], f, fn->params, along);
+  std::vector<size_t> order;
+  for (size_t i = 0; i < along.size(); i++)
+    if (along[i]) order.push_back(i);
+  for (size_t i = 0; i < along.size(); i++)
+    if (!along[i]) order.push_back(i);
+  return order;
+}
+
 // `let rec f = fun x y -> e in body` where every use of f, in body and in
 // e, is a call with all its arguments whose value is the term's: no
 // closure. Body comes first, its calls of f jumping to e; e follows, its
@@ -1009,14 +1039,14 @@ void Emitter::let_loop(const Lam *t, bool tail)
   const Lam *fn = t->args[0];
   const LVar *f = t->params[0];
   size_t depth = locals_.size();
-  LoopTarget &loop = loops_[f] = {new_label(), depth, &fn->params};
+  LoopTarget &loop = loops_[f] = {new_label(), depth, &fn->params, binding_order(fn, f)};
   int unchecked = unchecked_;
   int end = new_label();
   expr(t->args[1], tail);
   if (!tail) jump(JUMP, end);
   define(loop.start);
   loop.inside = true;
-  for (LVar *p : fn->params) locals_.push_back(p);
+  for (size_t i : loop.order) locals_.push_back(fn->params[i]);
   unchecked_ = unchecked + (int)fn->params.size();
   expr(fn->args[0], tail);
   locals_.resize(depth);
@@ -1027,27 +1057,60 @@ void Emitter::let_loop(const Lam *t, bool tail)
   unchecked_ = std::min(unchecked_, unchecked);
 }
 
-// A call of a loop's function: the arguments evaluated as for a call, the
-// locals bound since the loop's `let rec` dropped, the parameters bound to
-// the arguments (the first deepest, as a call's are), then the jump. The
-// first argument is in the accumulator; each of the others is on the
-// argument stack, which TAKE_ARG pops as the new local 0 in one instruction
-// (an argument is a value, never the mark that would make it a partial
-// application), and the load-time fusion joins two TAKE_ARGs in one.
-// From inside the body, the first parameters passed as themselves (`go x
-// t` in `let rec go x l`) stay bound: only those after them are.
+// A call of a loop's function: the locals bound since the loop's `let rec`
+// dropped, the parameters bound to the arguments in the loop's order
+// (binding_order), then the jump. From inside the body, the first
+// parameters of that order that the call passes as themselves stay bound
+// (`go x t` in `let rec go x l`, and those every call passes along). The
+// others are evaluated as a call's arguments, right to left: the first in
+// the accumulator, each of the others on the argument stack, which
+// TAKE_ARG pops as the new local 0 in one instruction (an argument is a
+// value, never the mark that would make it a partial application; the
+// load-time fusion joins two TAKE_ARGs in one). When the loop's order
+// differs from theirs, the arguments that are neither variables nor
+// constants are first bound to locals, right to left, if there are two or
+// more (one such may be evaluated in any place), and all are then pushed
+// in the loop's order.
 void Emitter::loop_call(const Lam *t, LoopTarget &loop)
 {
   const std::vector<LVar *> &params = *loop.params;
-  size_t kept = 0;
-  while (loop.inside && kept < params.size() && t->args[kept + 1]->kind == Lam::Kind::Var &&
-         t->args[kept + 1]->var == params[kept])
+  const std::vector<size_t> &order = loop.order;
+  size_t n = params.size(), kept = 0;
+  auto arg = [&](size_t k) { return t->args[order[k] + 1]; };
+  while (loop.inside && kept < n && arg(kept)->kind == Lam::Kind::Var &&
+         arg(kept)->var == params[order[kept]])
     kept++;
   int unchecked = unchecked_;
-  if (kept < params.size()) push_args(t->args, kept + 1);
+  size_t locals = locals_.size();
+  std::vector<const Lam *> values(t->args.begin() + 1, t->args.end());
+  auto simple = [](const Lam *a) { return a->kind == Lam::Kind::Var || a->kind == Lam::Kind::Const; };
+  size_t effects = 0;
+  for (size_t k = kept; k < n; k++) effects += !simple(arg(k));
+  if (!std::is_sorted(order.begin() + (long)kept, order.end()) && effects > 1)
+    for (size_t i = n; i-- > 0;) {
+      if (simple(values[i])) continue;
+      reserve(1);
+      expr(values[i], false);
+      LVar &value = temporaries_.emplace_back();
+      value.name = "argument";
+      bind(&value);
+      unchecked_++;
+      Lam &read = moved_.emplace_back();
+      read.kind = Lam::Kind::Var;
+      read.var = &value;
+      values[i] = &read;
+    }
+  for (size_t k = n; k-- > kept + 1;) {
+    reserve(1);
+    expr(values[order[k]], false);
+    emit(PUSH);
+    unchecked_++;
+  }
+  if (kept < n) expr(values[order[kept]], false);
   unbind(locals_.size() - (loop.depth + kept));
-  if (kept < params.size()) emit(BIND_LOCAL);
-  for (size_t i = kept + 1; i < params.size(); i++) emit(TAKE_ARG);
+  locals_.resize(locals);
+  if (kept < n) emit(BIND_LOCAL);
+  for (size_t k = kept + 1; k < n; k++) emit(TAKE_ARG);
   unchecked_ = std::min(unchecked_, unchecked);
   if (loop.inside) emit(POLL);
   jump(JUMP, loop.start);

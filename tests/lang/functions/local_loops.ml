@@ -50,6 +50,23 @@ let occurrences x l =
   go x 0 l;;
 show (occurrences 2 [2; 1; 2; 3; 2]);;
 
+(* Parameters that every call from the body passes along, after others:
+   the first call's arguments are still evaluated right to left, with one
+   or with several that print; a call that passes along one more. *)
+let trace s v = print_string s; v;;
+let sum_to n =
+  let rec go i n acc = if i > n then acc else go (i + 1) n (acc + i) in
+  go (trace "i " 1) (trace "n " n) (trace "acc " 0);;
+let sum_from i n =
+  let rec go i n acc = if i > n then acc else go (i + 1) n (acc + i) in
+  go i n (trace "once " 0);;
+show (sum_to 4 + sum_from 2 4);;
+let weave a x b y =
+  let rec go a x b y =
+    if b = 0 then [a; x; b; y] else if a < 3 then go (a + 1) x (b - 1) y else go a x (b - 1) y in
+  go (trace "a " a) x (trace "b " b) y;;
+iter show (weave 0 7 5 9);;
+
 let find_first p l =
   let rec go l = match l with [] -> raise Not_found | x :: t -> if p x then x else go t in
   go l;;
