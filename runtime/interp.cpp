@@ -611,9 +611,17 @@ lbl_PUSH_HANDLER: {
   Trap_link(rsp) = Stack_word(tp);
   tp = rsp;
   /* The protected code works on a copy of the cache: a few words, copied
-   * in place rather than through a library call. */
+   * in place two at a time rather than through a library call (the copy
+   * lies below the trap frame, the cache above it). */
   rsp -= c;
-  for (uint32_t i = 0; i < c; i++) rsp[i] = rsp[i + c + Trap_frame_size];
+  const value *cache = rsp + c + Trap_frame_size;
+  uint32_t i = 0;
+  for (; i + 1 < c; i += 2) {
+    uint64_t two;
+    memcpy(&two, cache + i, sizeof two);
+    memcpy(rsp + i, &two, sizeof two);
+  }
+  if (i < c) rsp[i] = cache[i];
   *--asp = 0;
   pc += 2;
   Next;
