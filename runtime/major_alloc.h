@@ -50,9 +50,9 @@ static inline value allocate_in_major_heap(mlsize_t size, tag_t tag, const value
 
 /* The header address of a block of size fields taken by the full search
  * (or from a new chunk) in a run of allocations through a carver
- * (freelist.h) whose block is too small for it: the carver is ended around
- * the search and begun again after it, on the block the search ended at.
- * The caller writes the header (of the colour black_allocation_start gives)
+ * (freelist.h) whose block is too small for it: the carver is ended first,
+ * and the caller begins it again (on the block the search ended at). The
+ * caller writes the header (of the colour black_allocation_start gives)
  * and counts the block's words into allocated_words: promotion adds its
  * copies' words once, at its end. */
 static inline value *search_in_major_heap(struct fl_carver *carver, mlsize_t size)
@@ -61,7 +61,6 @@ static inline value *search_in_major_heap(struct fl_carver *carver, mlsize_t siz
   fl_carver_end(carver);
   value *hp = fl_allocate(size);
   if (hp == nullptr) hp = allocate_from_new_chunk(size);
-  fl_carver_begin(carver);
   return hp;
 }
 

@@ -282,16 +282,21 @@ long mark_slice(long work)
             Hd_val(held) |= Color_gray;
           }
         } else {
-          held = 0;
-          for (mlsize_t i = size; i > 0; i--) {
-            value f = Field(v, i - 1);
+          /* The fields from the last: up to the first white one, then
+           * each white one pushes the one held before it. */
+          mlsize_t i = size;
+          while (i > 0 && !white_in_heap(Field(v, i - 1), heap)) i--;
+          if (i == 0) break;
+          held = Field(v, --i);
+          Hd_val(held) |= Color_gray;
+          while (i > 0) {
+            value f = Field(v, --i);
             if (white_in_heap(f, heap)) {
               Hd_val(f) |= Color_gray;
-              if (held != 0) push_gray(held, g);
+              push_gray(held, g);
               held = f;
             }
           }
-          if (held == 0) break;
         }
         if (work <= 0) {
           push_gray(held, g);
