@@ -1,14 +1,6 @@
 (* The checks compare with the length on the side that cannot overflow:
    start > length - len rather than start + len > length. *)
 
-let nth_char s i =
-  if i < 0 || i >= string_length s then invalid_arg "nth_char"
-  else fstring__nth_char s i;;
-
-let set_nth_char s i c =
-  if i < 0 || i >= string_length s then invalid_arg "set_nth_char"
-  else fstring__set_nth_char s i c;;
-
 let create_string n =
   if n < 0 then invalid_arg "create_string" else fstring__create_string n;;
 

@@ -3,14 +3,6 @@
 
 external make : int -> 'a -> 'a vect = "%make_vect";;
 
-let vect_item v i =
-  if i < 0 || i >= vect_length v then invalid_arg "vect_item"
-  else fvect__vect_item v i;;
-
-let vect_assign v i x =
-  if i < 0 || i >= vect_length v then invalid_arg "vect_assign"
-  else fvect__vect_assign v i x;;
-
 let make_vect n x = if n < 0 then invalid_arg "make_vect" else make n x;;
 
 let init_vect n f =
