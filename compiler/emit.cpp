@@ -308,7 +308,7 @@ private:
     if (!tail) jump(JUMP, end);
   }
   void let_rec(const Lam *t, bool tail);
-  Lam *moved_loop(const Lam *t);
+  Lam *moved_loop(const Lam *t, int steps = 32);
   void let_loop(const Lam *t, bool tail);
   void loop_call(const Lam *t, LoopTarget &loop);
   void for_loop(const Lam *t, bool tail);
@@ -930,10 +930,11 @@ Lam *const *sole_use(const Lam *t)
 // null. It is moved only where it becomes a loop, as a closure made further
 // in would keep the locals bound on the way alive with it. The loop sees
 // the same variables (those bound on the way cannot name it), and making a
-// function has no effect, so the program does what it did.
-Lam *Emitter::moved_loop(const Lam *t)
+// function has no effect, so the program does what it did. The search goes
+// `steps` operands in at most, as each step reads the rest of the term.
+Lam *Emitter::moved_loop(const Lam *t, int steps)
 {
-  Lam *const *use = sole_use(t);
+  Lam *const *use = steps > 0 ? sole_use(t) : nullptr;
   if (!use) return nullptr;
   const Lam *body = t->args[1];
   Lam &inner = moved_.emplace_back(*t);
@@ -942,7 +943,7 @@ Lam *Emitter::moved_loop(const Lam *t)
   if (loop_shaped(&inner)) {
     loops_made_.insert(&inner);
   } else {
-    in_place = moved_loop(&inner);
+    in_place = moved_loop(&inner, steps - 1);
     if (!in_place) return nullptr;
   }
   // body, the operand replaced.

@@ -820,7 +820,10 @@ lbl_MAKE_BLOCK: {
   lbl_MAKE_BLOCK_##n##_RETURN : Make_block_n(n);                             \
   pc += 1;                                                                   \
   goto lbl_RETURN;
-  Make_block_handlers(1) Make_block_handlers(2) Make_block_handlers(3)
+  Make_block_handlers(2) Make_block_handlers(3)
+lbl_MAKE_BLOCK_1:
+  Make_block_n(1);
+  Next;
 lbl_MAKE_BLOCK_4:
   Make_block_n(4);
   Next;
@@ -1511,6 +1514,21 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Constant_compare_jump(EQ, ==) Constant_compare_jump(NE, !=) Constant_compare_jump(LT, <)
   Constant_compare_jump(GT, >) Constant_compare_jump(LE, <=) Constant_compare_jump(GE, >=)
 #undef Constant_compare_jump
+  /* GET_LOCAL_2, PUSH, GET_LOCAL_1, then JUMP_IF_GE: acc takes local 1 as
+   * the plain instructions would leave it, the usual case of both cached
+   * taking one test; pc skips the opcodes of PUSH, the load and the
+   * jump. */
+lbl_GET_LOCAL_2_PUSH_GET_LOCAL_1_JUMP_IF_GE: {
+  value x = __builtin_expect(cached > 2, 1) ? rsp[2] : Local(2u);
+  acc = Local(1u);
+  pc += 3;
+  if ((int32_t)acc >= (int32_t)x) {
+    pc += read_s16(pc);
+    Next;
+  }
+  pc += 2;
+  Next;
+}
   /* PUSH, PUSH_MARK and a short GET_LOCAL: pc skips the mark and the
    * load. */
 lbl_PUSH_PUSH_MARK_LOCAL:

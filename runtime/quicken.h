@@ -82,7 +82,6 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_0_MAKE_BLOCK_2, GET_LOCAL_0, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
-  FUSED(MAKE_BLOCK_1_RETURN, MAKE_BLOCK_1, RETURN)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
   FUSED(MAKE_BLOCK_3_RETURN, MAKE_BLOCK_3, RETURN)         \
   ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL) FUSED(GET_LOCAL_JUMP_IF_GT, GET_LOCAL, JUMP_IF_GT)
@@ -163,13 +162,15 @@ enum { Any_local = 256 };
  * a local compared with a small constant, then a conditional jump (if n <
  * 2, if n = 0); a call of a global on a local less one (f (n-1)), a new
  * call's only argument; the entry of a function of five arguments or
- * more. */
+ * more; locals 1 and 2 compared by JUMP_IF_GE (if y < x, x and y the
+ * first two arguments of a function of three). */
 #define FUSED_QUADS(FUSED_QUAD)                                                           \
   CONSTANT_ARITHMETIC(FUSED_QUAD)                                                         \
   CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
   FUSED_QUAD(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH_MARK, Any_local, DEC_INT,    \
              PUSH_CALL_GLOBAL)                                                            \
-  FUSED_QUAD(TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG)
+  FUSED_QUAD(TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG) \
+  FUSED_QUAD(GET_LOCAL_2_PUSH_GET_LOCAL_1_JUMP_IF_GE, GET_LOCAL_2, PUSH, GET_LOCAL_1, JUMP_IF_GE)
 
 /* CONST_U8 k, PUSH, a short GET_LOCAL, then the operation on the local
  * and k. */

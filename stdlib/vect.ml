@@ -79,15 +79,13 @@ let list_of_vect v =
   let rec build i acc = if i < 0 then acc else build (i - 1) (fvect__vect_item v i :: acc) in
   build (vect_length v - 1) [];;
 
-(* The loops are written where their values are used, so that the
-   compiler makes them loops rather than closures. *)
 let vect_of_list = function
     [] -> [| |]
   | x :: _ as l ->
-      let v =
-        let rec length n = function [] -> n | _ :: rest -> length (n + 1) rest in
-        make (length 0 l) x in
+      let rec length n = function [] -> n | _ :: rest -> length (n + 1) rest in
+      let v = make (length 0 l) x in
       let rec fill i = function
-          [] -> v
+          [] -> ()
         | y :: rest -> fvect__vect_assign v i y; fill (i + 1) rest in
-      fill 0 l;;
+      fill 0 l;
+      v;;

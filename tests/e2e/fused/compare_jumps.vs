@@ -4,7 +4,8 @@
 ; local plus 1000 when it does not. Then the other fused idioms whose handler
 ; finds its local in the code: a local and a constant divided (by
 ; multiplication) for locals past 2, two locals as operands, PUSH then
-; PUSH_MARK then a local, and tail calls through PUSH, GLOBAL_GET, TAIL_CALL.
+; PUSH_MARK then a local, tail calls through PUSH, GLOBAL_GET, TAIL_CALL,
+; and locals 2 and 1 compared by JUMP_IF_GE (order, shown the same way).
 .globals 27
 .global 20 "%d\n"
 .global 24 -1073741824
@@ -355,6 +356,33 @@ c12_jumped:
     PUSH
     MAKE_CLOSURE tail_same
     CALL                 ; tail_same 51
+    PUSH_MARK
+    CONST_INT 8
+    PUSH
+    CONST_INT 7
+    PUSH
+    CONST_INT 5
+    PUSH
+    MAKE_CLOSURE order
+    CALL                 ; order 5 7 8
+    PUSH_MARK
+    CONST_INT 3
+    PUSH
+    CONST_INT 5
+    PUSH
+    CONST_INT 7
+    PUSH
+    MAKE_CLOSURE order
+    CALL                 ; order 7 5 3
+    PUSH_MARK
+    CONST_INT 6
+    PUSH
+    CONST_INT 6
+    PUSH
+    CONST_INT 6
+    PUSH
+    MAKE_CLOSURE order
+    CALL                 ; order 6 6 6
     GLOBAL_GET 19
     PRIM flush
     HALT
@@ -393,5 +421,61 @@ show:                    ; 0: an integer, printed with its line end
     PUSH
     GLOBAL_GET 19
     PRIM output
+    CONST_ATOM_0
+    RETURN
+
+; order x y z: y against x with the locals on the stack, then in the
+; environment, then y against z with local 1 on the stack and local 2 in
+; the environment.
+order:                   ; 0: x
+    TAKE_ARG
+    TAKE_ARG             ; 0: z, 1: y, 2: x
+    JUMP o1
+o1:
+    GET_LOCAL_2
+    PUSH
+    GET_LOCAL_1
+    JUMP_IF_GE o1_jumped
+    PUSH
+    GLOBAL_GET 26
+    ADD_INT
+o1_jumped:
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    MAKE_CLOSURE show    ; the locals move to the environment
+    JUMP o2
+o2:
+    GET_LOCAL_2
+    PUSH
+    GET_LOCAL_1
+    JUMP_IF_GE o2_jumped
+    PUSH
+    GLOBAL_GET 26
+    ADD_INT
+o2_jumped:
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 21
+    CALL
+    GET_LOCAL_1
+    BIND_LOCAL           ; 0: y, 1: z, 2: y, 3: x
+    GET_LOCAL_3
+    BIND_LOCAL           ; 0: x, 1: y (both on the stack), 2: z, ...
+    JUMP o3
+o3:
+    GET_LOCAL_2
+    PUSH
+    GET_LOCAL_1
+    JUMP_IF_GE o3_jumped
+    PUSH
+    GLOBAL_GET 26
+    ADD_INT
+o3_jumped:
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 21
+    CALL
     CONST_ATOM_0
     RETURN
