@@ -148,6 +148,14 @@ private:
     bool inside = false;
   };
   std::map<const LVar *, LoopTarget> loops_;
+  // Raises of a local placed after the code of the function (or phrase)
+  // that jumps to them (tag_chain): the label, the local, the position.
+  struct ColdRaise {
+    int label;
+    int local;
+    Location loc;
+  };
+  std::vector<ColdRaise> cold_;
   std::map<const SConst *, int> constant_slots_;
   std::map<int32_t, int> integer_slots_; // integers beyond 16 bits, one slot per value
   std::deque<LVar> temporaries_;         // locals the emitter itself binds
@@ -308,10 +316,11 @@ private:
     if (!tail) jump(JUMP, end);
   }
   void let_rec(const Lam *t, bool tail);
-  Lam *moved_loop(const Lam *t);
+  Lam *moved_loop(const Lam *t, int steps = 32);
   void let_loop(const Lam *t, bool tail);
   void loop_call(const Lam *t, LoopTarget &loop);
   void for_loop(const Lam *t, bool tail);
+  void flush_cold();
   void closure(const Lam *fn, int label_op);
   void function_body(const PendingFunction &f);
   void flush_functions(std::vector<PendingFunction> &queue);
@@ -866,6 +875,16 @@ void Emitter::tag_chain(const Lam *t, bool tail)
     Insn &test = emit(JUMP_IF_NOT_TAG, t->keys[i].tag);
     test.label = next;
     tag_operand(test, t->keys[i]);
+    // A fallback that raises a local again (a handler's exception that no
+    // case matches) goes after the function's code, so that the last case
+    // goes on to what follows without a jump.
+    const Lam *f = t->fallback;
+    if (last && !tail && f->kind == Lam::Kind::Prim && f->prim.kind == LPrim::Kind::Raise &&
+        f->args[0]->kind == Lam::Kind::Var) {
+      cold_.push_back({next, local_index(f->args[0]->var, f->loc), f->loc});
+      expr(t->cases[i], false);
+      break;
+    }
     case_body(t->cases[i], end, tail);
     define(next);
     if (last) expr(t->fallback, tail);
@@ -930,10 +949,11 @@ Lam *const *sole_use(const Lam *t)
 // null. It is moved only where it becomes a loop, as a closure made further
 // in would keep the locals bound on the way alive with it. The loop sees
 // the same variables (those bound on the way cannot name it), and making a
-// function has no effect, so the program does what it did.
-Lam *Emitter::moved_loop(const Lam *t)
+// function has no effect, so the program does what it did. The search goes
+// `steps` operands in at most, as each step reads the rest of the term.
+Lam *Emitter::moved_loop(const Lam *t, int steps)
 {
-  Lam *const *use = sole_use(t);
+  Lam *const *use = steps > 0 ? sole_use(t) : nullptr;
   if (!use) return nullptr;
   const Lam *body = t->args[1];
   Lam &inner = moved_.emplace_back(*t);
@@ -942,7 +962,7 @@ Lam *Emitter::moved_loop(const Lam *t)
   if (loop_shaped(&inner)) {
     loops_made_.insert(&inner);
   } else {
-    in_place = moved_loop(&inner);
+    in_place = moved_loop(&inner, steps - 1);
     if (!in_place) return nullptr;
   }
   // body, the operand replaced.
@@ -1201,12 +1221,27 @@ void Emitter::function_body(const PendingFunction &f)
     unchecked_++;
     locals_.push_back(params[i]);
   }
+  std::vector<ColdRaise> outer_cold = std::move(cold_);
+  cold_.clear();
   expr(f.fn->args[0], true);
+  flush_cold();
+  cold_ = std::move(outer_cold);
   flush_functions(inner);
   queue_ = outer;
   locals_ = std::move(saved);
   unchecked_ = saved_unchecked;
   entry_locals_ = saved_entry;
+}
+
+// After code that does not fall through.
+void Emitter::flush_cold()
+{
+  for (const ColdRaise &c : cold_) {
+    define(c.label);
+    get_local(c.local);
+    position(emit(RAISE), c.loc);
+  }
+  cold_.clear();
 }
 
 void Emitter::flush_functions(std::vector<PendingFunction> &queue)
@@ -1439,9 +1474,10 @@ ObjectUnit Emitter::run()
     std::vector<PendingFunction> queue;
     queue_ = &queue;
     expr(phrase, false);
-    if (!queue.empty()) {
+    if (!queue.empty() || !cold_.empty()) {
       int after = new_label();
       jump(JUMP, after);
+      flush_cold();
       flush_functions(queue);
       define(after);
     }

@@ -12,6 +12,8 @@
 // its closure was made (the closure holds that whole environment). A
 // function's body is placed after the code of the function that makes it;
 // the bodies made by a top-level phrase follow that phrase, jumped over.
+// A handler's raise of an exception that none of its cases matches is
+// placed there too, after the code that jumps to it.
 #ifndef VESK_COMPILER_EMIT_H
 #define VESK_COMPILER_EMIT_H
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "checked_access.h"
 #include "inline.h"
 #include "match.h"
 #include "opcodes.h"
@@ -108,6 +109,7 @@ private:
   std::unordered_map<const ValueDesc *, const Lam *> inlinable_; // own functions, see inline.h
   std::unordered_map<const ConstructorDesc *, int> own_exceptions_;
   std::unordered_map<std::string, int> exception_names_; // own exceptions by name, the latest
+  std::map<std::string, SConst *> messages_; // the strings of Invalid_argument raised in line
 
   void count_uses(const Expr *e);
   void count_uses(const Phrase *p);
@@ -165,6 +167,8 @@ private:
     return l;
   }
   Lam *match_failure(Location loc);
+  TagRef exc_tag(const std::string &name); // a predefined exception of exc.mli
+  Lam *invalid_argument(const std::string &name, Location loc);
   LVar *local(Variable *v)
   {
     LVar *lv = b_.var(v->name);
@@ -274,19 +278,40 @@ Lam *Translator::match_failure(Location loc)
   SConst *file = b_.arena().make<SConst>();
   file->kind = SConst::Kind::String;
   file->text = out_.source_file;
+  LPrim p;
+  p.kind = LPrim::Kind::MakeBlock;
+  p.tag = exc_tag("Match_failure");
+  return raise(b_.prim(p, {b_.constant(file), b_.integer(line), b_.integer(column)}), loc);
+}
+
+TagRef Translator::exc_tag(const std::string &name)
+{
   TagRef tag;
   tag.exception = true;
-  auto own = exception_names_.find("Match_failure");
+  auto own = exception_names_.find(name);
   if (unit_.module == "exc" && own != exception_names_.end()) {
     tag.own = own->second;
   } else {
     tag.module = "exc";
-    tag.name = "Match_failure";
+    tag.name = name;
+  }
+  return tag;
+}
+
+// `Invalid_argument name` raised at loc, with one message string for the
+// unit (as the library function's one literal was).
+Lam *Translator::invalid_argument(const std::string &name, Location loc)
+{
+  SConst *&message = messages_[name];
+  if (!message) {
+    message = b_.arena().make<SConst>();
+    message->kind = SConst::Kind::String;
+    message->text = name;
   }
   LPrim p;
   p.kind = LPrim::Kind::MakeBlock;
-  p.tag = tag;
-  return raise(b_.prim(p, {b_.constant(file), b_.integer(line), b_.integer(column)}), loc);
+  p.tag = exc_tag("Invalid_argument");
+  return raise(b_.prim(p, {b_.constant(message)}), loc);
 }
 
 
@@ -423,6 +448,14 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     case Builtin::b_vect_length: instr(VECTOR_LENGTH); break;
     case Builtin::b_vect_get: instr(VECTOR_GET); break;
     case Builtin::b_vect_set: instr(VECTOR_SET); break;
+    case Builtin::b_checked_string_get:
+      return checked_access(b_, STRING_GET, args, invalid_argument("nth_char", loc));
+    case Builtin::b_checked_string_set:
+      return checked_access(b_, STRING_SET, args, invalid_argument("set_nth_char", loc));
+    case Builtin::b_checked_vect_get:
+      return checked_access(b_, VECTOR_GET, args, invalid_argument("vect_item", loc));
+    case Builtin::b_checked_vect_set:
+      return checked_access(b_, VECTOR_SET, args, invalid_argument("vect_assign", loc));
     case Builtin::b_tag_of: instr(TAG_OF); break;
     case Builtin::b_field0:
     case Builtin::b_field1:

@@ -179,10 +179,11 @@ static inline struct heap_extent current_heap_extent(void)
   return e;
 }
 
-/* The gray stack's top, end and base, in locals of the marking loop; the
- * globals are read back after a reallocation. */
+/* The gray stack's top, last entry and base, in locals of the marking
+ * loop; the globals are read back after a reallocation. The stack is full
+ * when top passes last. */
 struct gray_cursor {
-  value *top, *end, *base;
+  value *top, *last, *base;
 };
 
 /* The cursor after the stack filled up at top, from the globals that
@@ -192,7 +193,7 @@ struct gray_cursor {
 {
   gray_vals_cur = top;
   realloc_gray_vals();
-  return {gray_vals_cur, gray_vals_end, gray_vals};
+  return {gray_vals_cur, gray_vals_end - 1, gray_vals};
 }
 
 /* Is v a white block of the major heap (one that marking has not reached)? */
@@ -205,7 +206,7 @@ static inline bool white_in_heap(value v, struct heap_extent e)
 static inline void push_gray(value v, struct gray_cursor &g)
 {
   *g.top++ = v;
-  if (__builtin_expect(g.top >= g.end, 0)) g = grown_gray_vals(g.top);
+  if (__builtin_expect(g.top > g.last, 0)) g = grown_gray_vals(g.top);
 }
 
 /* The write barrier's darkening, on the globals. */
@@ -213,7 +214,7 @@ void darken(value v)
 {
   if (white_in_heap(v, current_heap_extent())) {
     Hd_val(v) |= Color_gray;
-    struct gray_cursor g = {gray_vals_cur, gray_vals_end, gray_vals};
+    struct gray_cursor g = {gray_vals_cur, gray_vals_end - 1, gray_vals};
     push_gray(v, g);
     gray_vals_cur = g.top;
   }
@@ -244,13 +245,15 @@ static void start_sweep(void)
 /* Marking scans the gray blocks from the top of the stack. The fields of a
  * block are darkened from the last to the first, and the last one darkened
  * would be the next block popped: it is held back from the stack and
- * scanned at once, unless the work is used up, when it waits on the stack
- * like the others. The blocks scanned and their order are those of pushing
- * and popping each. */
+ * scanned at once. It goes on the stack like the others when the work is
+ * used up, and when pushing it would fill the stack: then it is pushed, so
+ * that the stack grows, or drops its upper half, at the same push as it
+ * would without holding. The blocks scanned, their order, and the entries
+ * dropped are those of pushing and popping each. */
 long mark_slice(long work)
 {
   const struct heap_extent heap = current_heap_extent();
-  struct gray_cursor g = {gray_vals_cur, gray_vals_end, gray_vals};
+  struct gray_cursor g = {gray_vals_cur, gray_vals_end - 1, gray_vals};
   while (work > 0) {
     if (g.top > g.base) {
       value v = *--g.top;
@@ -298,7 +301,7 @@ long mark_slice(long work)
             }
           }
         }
-        if (work <= 0) {
+        if (work <= 0 || g.top >= g.last) {
           push_gray(held, g);
           break;
         }

@@ -6,9 +6,7 @@ let abs_float x = if x < 0.0 then minus_float x else x;;
    its position, unchecked. *)
 let string_of_float x =
   let s = format_float "%.12g" x in
-  let integral =
-    let rec scan i =
-      i >= string_length s ||
-      (let c = fstring__nth_char s i in (c >= `0` && c <= `9` || c = `-`) && scan (i + 1)) in
-    scan 0 in
-  if integral then s ^ "." else s;;
+  let rec integral i =
+    i >= string_length s ||
+    (let c = fstring__nth_char s i in (c >= `0` && c <= `9` || c = `-`) && integral (i + 1)) in
+  if integral 0 then s ^ "." else s;;

@@ -40,8 +40,7 @@ let merge_ranges le src dst lo mid hi =
   take lo mid lo;;
 
 (* Sorts the elements of v (not empty); returns the vector that holds them
-   in order, v itself or a second one. (A local loop is written where its
-   value is bound, so that the compiler makes it a loop, not a closure.) *)
+   in order, v itself or a second one. *)
 let sort_vect le v =
   let n = vect_length v in
   (* ends.(r) is the position after run r. *)

@@ -1,14 +1,6 @@
 (* The checks compare with the length on the side that cannot overflow:
    start > length - len rather than start + len > length. *)
 
-let nth_char s i =
-  if i < 0 || i >= string_length s then invalid_arg "nth_char"
-  else fstring__nth_char s i;;
-
-let set_nth_char s i c =
-  if i < 0 || i >= string_length s then invalid_arg "set_nth_char"
-  else fstring__set_nth_char s i c;;
-
 let create_string n =
   if n < 0 then invalid_arg "create_string" else fstring__create_string n;;
 
@@ -35,19 +27,17 @@ let ( ^ ) s1 s2 =
   blit_string s2 0 s l1 l2;
   s;;
 
-(* Each loop is written where its value is used, so that the compiler
-   makes it a loop rather than a closure. *)
 let concat strings =
-  let s =
-    let rec total n = function [] -> n | s :: rest -> total (n + string_length s) rest in
-    fstring__create_string (total 0 strings) in
+  let rec total n = function [] -> n | s :: rest -> total (n + string_length s) rest in
+  let s = fstring__create_string (total 0 strings) in
   let rec copy pos = function
-      [] -> s
+      [] -> ()
     | piece :: rest ->
         let l = string_length piece in
         blit_string piece 0 s pos l;
         copy (pos + l) rest in
-  copy 0 strings;;
+  copy 0 strings;
+  s;;
 
 let index_char s c =
   let n = string_length s in

@@ -4,9 +4,9 @@
 
 external string_length : string -> int = "%string_length";;
         (* the number of bytes *)
-value nth_char : string -> int -> char;;
+external nth_char : string -> int -> char = "%checked_string_get";;
         (* s.[i]: the byte at position i *)
-value set_nth_char : string -> int -> char -> unit;;
+external set_nth_char : string -> int -> char -> unit = "%checked_string_set";;
         (* s.[i] <- c: stores c at position i *)
 value create_string : int -> string;;
         (* a fresh string of n bytes of unspecified contents *)

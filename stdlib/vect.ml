@@ -3,14 +3,6 @@
 
 external make : int -> 'a -> 'a vect = "%make_vect";;
 
-let vect_item v i =
-  if i < 0 || i >= vect_length v then invalid_arg "vect_item"
-  else fvect__vect_item v i;;
-
-let vect_assign v i x =
-  if i < 0 || i >= vect_length v then invalid_arg "vect_assign"
-  else fvect__vect_assign v i x;;
-
 let make_vect n x = if n < 0 then invalid_arg "make_vect" else make n x;;
 
 let init_vect n f =
@@ -79,15 +71,13 @@ let list_of_vect v =
   let rec build i acc = if i < 0 then acc else build (i - 1) (fvect__vect_item v i :: acc) in
   build (vect_length v - 1) [];;
 
-(* The loops are written where their values are used, so that the
-   compiler makes them loops rather than closures. *)
 let vect_of_list = function
     [] -> [| |]
   | x :: _ as l ->
-      let v =
-        let rec length n = function [] -> n | _ :: rest -> length (n + 1) rest in
-        make (length 0 l) x in
+      let rec length n = function [] -> n | _ :: rest -> length (n + 1) rest in
+      let v = make (length 0 l) x in
       let rec fill i = function
-          [] -> v
+          [] -> ()
         | y :: rest -> fvect__vect_assign v i y; fill (i + 1) rest in
-      fill 0 l;;
+      fill 0 l;
+      v;;

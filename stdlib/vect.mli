@@ -4,9 +4,9 @@
 
 external vect_length : 'a vect -> int = "%vect_length";;
         (* the number of elements *)
-value vect_item : 'a vect -> int -> 'a;;
+external vect_item : 'a vect -> int -> 'a = "%checked_vect_get";;
         (* v.(i): the element at position i *)
-value vect_assign : 'a vect -> int -> 'a -> unit;;
+external vect_assign : 'a vect -> int -> 'a -> unit = "%checked_vect_set";;
         (* v.(i) <- x: stores x at position i *)
 value make_vect : int -> 'a -> 'a vect;;
         (* a vector of n elements, all x; Invalid_argument "make_vect" when

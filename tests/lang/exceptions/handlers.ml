@@ -44,3 +44,15 @@ report (fun () -> "abc".[-1] <- `x`);
 report (fun () -> show (assoc 3 [1, 2]));
 report (fun () -> failwith "mine");
 report (fun () -> show (int_of_char `a`));;
+
+(* A handler that matches none of the exception passes it on, from a
+   function with locals of its own bound around it and from a phrase. *)
+let pass_on x =
+  let a = x + 1 in
+  let b = a * 2 in
+  let r = try if x > 0 then raise (Pair ("up", b)) else a with Found k -> k + a + b in
+  r + 1;;
+show (try pass_on 3 with Pair (s, n) -> print_string s; n);;
+show (pass_on 0);;
+let caught = try (let z = 5 in 1 + (try raise Empty with Found k -> k + z)) with Empty -> -5;;
+show caught;;
