@@ -427,6 +427,24 @@ lbl_UNBIND_LOCALS: {
   }
   Next;
 }
+  /* A loop's parameters bound afresh: when the locals dropped are all
+   * cached, the newest of them takes acc in place, and pc skips BIND_LOCAL.
+   * Otherwise the plain instructions run (the environment is unpacked). */
+lbl_UNBIND_LOCAL_BIND_LOCAL:
+  if (cached == 0) goto lbl_UNBIND_LOCAL;
+  *rsp = acc;
+  pc++;
+  Next;
+lbl_UNBIND_LOCALS_BIND_LOCAL: {
+  uint32_t n = pc[0];
+  if (cached < n) goto lbl_UNBIND_LOCALS;
+  /* n - 1 dropped, the next replaced (n = 0 binds one more). */
+  rsp += (ptrdiff_t)n - 1;
+  cached -= n - 1;
+  *rsp = acc;
+  pc += 2;
+  Next;
+}
 lbl_BIND_REC_CLOSURE:
   Check_ret_push(1);
   Alloc_small(acc, 2, Closure_tag);
@@ -991,6 +1009,13 @@ lbl_STRING_SET:
 lbl_JUMP:
   Jump();
   Next;
+  /* A back edge: a pending request is served with pc at the JUMP, which
+   * then runs alone. */
+lbl_POLL_JUMP:
+  Poll();
+  pc++;
+  Jump();
+  Next;
 lbl_JUMP_IF_TRUE:
   Check_block(acc, "the condition");
   Jump_if(Tag_val(acc) != 0);
@@ -1472,14 +1497,13 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE) \
   Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Local_arithmetic(FUSED, n)                                           \
-  Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)       \
-  Local_then(n, DIV_INT) Local_then(n, MOD_INT)
+  Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Load_jumps(GET_LOCAL_2, Local(2u), 1)
   Load_jumps(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
-  Then(GET_LOCAL_JUMP_IF_GT, Local((uint32_t)pc[0]), 2, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
+  Local_then(0, MOD_INT) Local_then(1, DIV_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the

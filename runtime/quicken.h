@@ -78,13 +78,17 @@ enum { Any_local = 256 };
   LOCAL_JUMPS(FUSED, GET_LOCAL_0) FUSED(GET_LOCAL_0_JUMP_IF_GT, GET_LOCAL_0, JUMP_IF_GT)  \
   LOCAL_JUMPS(FUSED, GET_LOCAL_1) LOCAL_JUMPS(FUSED, GET_LOCAL_2)                     \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1) LOCAL_ARITHMETIC(FUSED, 2)     \
+  FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
+  FUSED(GET_LOCAL_1_DIV_INT, GET_LOCAL_1, DIV_INT)         \
+  FUSED(GET_LOCAL_2_DIV_INT, GET_LOCAL_2, DIV_INT)         \
+  FUSED(GET_LOCAL_2_MOD_INT, GET_LOCAL_2, MOD_INT)         \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_2, GET_LOCAL_0, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
   FUSED(MAKE_BLOCK_3_RETURN, MAKE_BLOCK_3, RETURN)         \
-  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL) FUSED(GET_LOCAL_JUMP_IF_GT, GET_LOCAL, JUMP_IF_GT)
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
 
 /* An arithmetic result pushed as an argument. */
 #define ARITHMETIC_PUSH(FUSED)                                         \
@@ -94,18 +98,25 @@ enum { Any_local = 256 };
   FUSED(DIV_INT_PUSH, DIV_INT, PUSH)                                   \
   FUSED(MOD_INT_PUSH, MOD_INT, PUSH)
 
-/* A local as the left operand of an arithmetic instruction. */
+/* The step of a loop that a local recursive function became: the
+ * parameters bound afresh (the newest local replaced, or several dropped
+ * and one bound), then the poll and the jump back to the loop's head. */
+#define BACK_EDGES(FUSED)                                              \
+  FUSED(UNBIND_LOCAL_BIND_LOCAL, UNBIND_LOCAL, BIND_LOCAL)             \
+  FUSED(UNBIND_LOCALS_BIND_LOCAL, UNBIND_LOCALS, BIND_LOCAL)           \
+  FUSED(POLL_JUMP, POLL, JUMP)
+
+/* A local as the left operand of an arithmetic instruction. Division and
+ * remainder are listed apart, for the locals that use them: no program
+ * measured divides local 0 or takes local 1's remainder. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
-  FUSED(GET_LOCAL_##n##_MUL_INT, GET_LOCAL_##n, MUL_INT)               \
-  FUSED(GET_LOCAL_##n##_DIV_INT, GET_LOCAL_##n, DIV_INT)               \
-  FUSED(GET_LOCAL_##n##_MOD_INT, GET_LOCAL_##n, MOD_INT)
+  FUSED(GET_LOCAL_##n##_MUL_INT, GET_LOCAL_##n, MUL_INT)
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
  * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
- * and GET_LOCAL n only: no program measured has it after GET_LOCAL_1 or
- * GET_LOCAL_2. */
+ * only: no program measured has it after another local. */
 #define LOCAL_JUMPS(FUSED, load)                                       \
   FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ)                           \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
