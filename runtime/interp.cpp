@@ -329,8 +329,10 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     if (something_to_do) goto poll;                                          \
   } while (0)
 
-#define Push_return_frame(code_address)                                      \
-  (rsp -= 3, rsp[0] = Code_word(code_address), rsp[1] = env, rsp[2] = cached)
+  /* A return frame at rsp: the code address, env, cached. */
+#define Store_return_frame(at, code_address)                                 \
+  ((at)[0] = Code_word(code_address), (at)[1] = env, (at)[2] = cached)
+#define Push_return_frame(code_address) (rsp -= 3, Store_return_frame(rsp, code_address))
 #define Pop_return_frame()                                                   \
   do {                                                                       \
     pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3;          \
@@ -518,8 +520,7 @@ lbl_MAKE_CLOSURE: {
   } while (0)
   /* A return frame and, below it, the callee's argument. */
 #define Push_frame_and_argument(argument, return_address)                    \
-  (rsp -= 4, rsp[0] = (argument), rsp[1] = Code_word(return_address), rsp[2] = env, \
-   rsp[3] = cached)
+  (rsp -= 4, rsp[0] = (argument), Store_return_frame(rsp + 1, return_address))
   /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: acc, which the plain
    * instructions would push and pop, goes straight into the callee's frame
    * as its argument; the global is the function. */
@@ -565,8 +566,6 @@ tail_call:
   } while (0)
 lbl_RETURN:
   Return();
-  /* TAKE_ARG's usual case: the next argument becomes local 0. */
-#define Take_arg() (*--rsp = *asp++, cached++)
 lbl_TAKE_ARG: {
   Check_args(1);
   value argument = *asp;
@@ -1426,6 +1425,8 @@ lbl_TAKE_ARG_TAKE_ARG:
 lbl_TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG:
   Take_args(4);
 #undef Take_args
+  /* TAKE_ARG's usual case: the next argument becomes local 0. */
+#define Take_arg() (*--rsp = *asp++, cached++)
   /* TAKE_ARG, then GET_LOCAL_1 and JUMP_IF_NOT_TAG (pc skips both opcodes
    * to the tag), or CONST_U8 k and PUSH. */
 lbl_TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG:

@@ -203,6 +203,14 @@ static inline bool white_in_heap(value v, struct heap_extent e)
   return Is_block(v) && off < e.span && e.pages[off >> Page_log] && Color_val(v) == Color_white;
 }
 
+/* Grays v if it is a white block of the major heap; whether it did. */
+static inline bool grayed(value v, struct heap_extent e)
+{
+  if (!white_in_heap(v, e)) return false;
+  Hd_val(v) |= Color_gray;
+  return true;
+}
+
 static inline void push_gray(value v, struct gray_cursor &g)
 {
   *g.top++ = v;
@@ -212,8 +220,7 @@ static inline void push_gray(value v, struct gray_cursor &g)
 /* The write barrier's darkening, on the globals. */
 void darken(value v)
 {
-  if (white_in_heap(v, current_heap_extent())) {
-    Hd_val(v) |= Color_gray;
+  if (grayed(v, current_heap_extent())) {
     struct gray_cursor g = {gray_vals_cur, gray_vals_end - 1, gray_vals};
     push_gray(v, g);
     gray_vals_cur = g.top;
@@ -270,32 +277,27 @@ long mark_slice(long work)
           /* A pair (a list cell, a tree node), the most frequent block,
            * without the loop and its tests of held. */
           value second = Field(v, 1);
-          if (white_in_heap(second, heap)) {
-            Hd_val(second) |= Color_gray;
+          if (grayed(second, heap)) {
             held = second;
             value first = Field(v, 0);
-            if (white_in_heap(first, heap)) {
-              Hd_val(first) |= Color_gray;
+            if (grayed(first, heap)) {
               push_gray(second, g);
               held = first;
             }
           } else {
             held = Field(v, 0);
-            if (!white_in_heap(held, heap)) break;
-            Hd_val(held) |= Color_gray;
+            if (!grayed(held, heap)) break;
           }
         } else {
           /* The fields from the last: up to the first white one, then
            * each white one pushes the one held before it. */
           mlsize_t i = size;
-          while (i > 0 && !white_in_heap(Field(v, i - 1), heap)) i--;
+          while (i > 0 && !grayed(Field(v, i - 1), heap)) i--;
           if (i == 0) break;
           held = Field(v, --i);
-          Hd_val(held) |= Color_gray;
           while (i > 0) {
             value f = Field(v, --i);
-            if (white_in_heap(f, heap)) {
-              Hd_val(f) |= Color_gray;
+            if (grayed(f, heap)) {
               push_gray(held, g);
               held = f;
             }
