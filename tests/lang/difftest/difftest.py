@@ -8,7 +8,7 @@ the seed, the program and both results, and a reduced program that still
 shows the difference.
 
 usage: difftest.py VESKCOMP VESKLINK VESKRUN STDLIB_DIR [options]
-  --seeds A:B       the seeds A to B-1 (default 1:61, the ctest's set)
+  --seeds A:B       the seeds A to B-1 (default 1:301, the ctest's set)
   --jobs N          programs run at once (default 2)
   --modes LIST      some of normal,stress,checked (default all three)
   --no-reduce       report a difference without reducing it
@@ -25,6 +25,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from generate import generate, prelude  # noqa: E402
@@ -124,7 +125,7 @@ def main():
     ap = argparse.ArgumentParser()
     for tool in ("veskcomp", "vesklink", "veskrun", "stdlib"):
         ap.add_argument(tool)
-    ap.add_argument("--seeds", default="1:61")
+    ap.add_argument("--seeds", default="1:301")
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--modes", default=",".join(MODES))
     ap.add_argument("--no-reduce", action="store_true")
@@ -138,6 +139,9 @@ def main():
         except OutOfBudget:
             print("(over the step budget: skipped)")
         return 0
+    # The oracle recurses as deep as the program does, a few frames a call.
+    sys.setrecursionlimit(100000)
+    threading.stack_size(256 << 20)
     tools = Tools(*(os.path.abspath(getattr(a, t)) for t in ("veskcomp", "vesklink", "veskrun", "stdlib")))
     first, last = (int(x) for x in a.seeds.split(":"))
     modes = a.modes.split(",")

@@ -15,14 +15,14 @@ import random
 
 from program import (MAX_INT, MIN_INT, App, Box, Case, Ctor, Definition, Field, For, Fun, If,
                      Let, LetFun, ListLit, Lit, Logic, Match, Op, Phrase, Raise, Record, Seq,
-                     SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
+                     RecordWith, SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
                      p_list, p_nil, p_or, p_tuple, p_var)
 
 INT, BOOL, STR, CHAR, UNIT = "int", "bool", "string", "char", "unit"
 LIST, VECT, REF, PAIR, SHAPE, CELL = "int list", "int vect", "int ref", "int * int", "shape", "cell"
 FN1, FN2 = "int -> int", "int -> int -> int"
 TYPES = [INT, BOOL, STR, CHAR, UNIT, LIST, VECT, REF, PAIR, SHAPE, CELL, FN1, FN2]
-PARAM_TYPES = [INT, INT, INT, INT, STR, BOOL, LIST]
+PARAM_TYPES = [INT, INT, INT, INT, STR, BOOL, LIST, VECT, FN1]
 
 # Constructors of the program's variant and exceptions, with argument types.
 SHAPES = [("Dot", []), ("Num", [INT]), ("Two", [INT, INT]), ("Word", [STR, INT])]
@@ -104,6 +104,7 @@ class Generator:
     def __init__(self, seed):
         self.rnd = random.Random(seed)
         self.names = 0
+        self.small = False  # only the constructs that a function the inliner takes may hold
 
     def fresh(self, prefix):
         self.names += 1
@@ -125,20 +126,26 @@ class Generator:
     # Expressions of each type. depth bounds the nesting; at 0 only leaves.
 
     def expr(self, ty, sc, depth):
-        leaves = [(3, lambda: self.leaf(ty, sc))]
+        leaves = [(0.5 if ty == UNIT else 3, lambda: self.leaf(ty, sc))]
         if depth <= 0:
             return self.pick(leaves)
         d = depth - 1
+        if self.small:
+            return self.pick(leaves + [
+                (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
+                (0.5, lambda: self.let(ty, sc, d)),
+                (0.5, lambda: Seq(self.expr(UNIT, sc, d), self.expr(ty, sc, d))),
+                (0.7, lambda: self.call(ty, sc, d))] + self.simple_productions(ty, sc, d))
         common = leaves + [
             (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
             (1, lambda: self.let(ty, sc, d)),
             (0.7, lambda: self.match(ty, sc, d)),
             (0.6, lambda: self.try_(ty, sc, d)),
-            (0.8, lambda: self.call(ty, sc, d)),
-            (0.3, lambda: self.local_function(ty, sc, d)),
-            (0.3, lambda: self.local_rec(ty, sc, d)),
+            (1.5, lambda: self.call(ty, sc, d)),
+            (0.5, lambda: self.local_function(ty, sc, d)),
+            (0.5, lambda: self.local_rec(ty, sc, d)),
             (0.15, lambda: self.raise_(ty, sc, d)),
-            (0.3, lambda: Seq(self.expr(UNIT, sc, d), self.expr(ty, sc, d))),
+            (1, lambda: Seq(self.expr(UNIT, sc, d), self.expr(ty, sc, d))),
         ]
         return self.pick(common + getattr(self, "of_" + ty.replace(" ", "_").replace("*", "x")
                                           .replace("->", "to"))(sc, d))
@@ -228,6 +235,37 @@ class Generator:
             (0.4, lambda: App(INT, self.expr(FN2, sc, d), [e(), e()])),
         ]
 
+    def simple_productions(self, ty, sc, d):
+        """Operations on ty that an inlined body may hold."""
+        e = lambda t: self.expr(t, sc, d)
+        i = lambda: e(INT)
+        if ty == INT:
+            fns = sc.of_type(FN1)
+            return [(1.5 if fns else 0, lambda: App(INT, Var(FN1, self.rnd.choice(fns)), [i()])),
+                    (3, lambda: op(INT, self.rnd.choice(["+", "-", "*", "land", "lxor"]), i(), i())),
+                    (0.5, lambda: op(INT, self.rnd.choice(["/", "mod"]), i(), i())),
+                    (0.5, lambda: op(INT, self.rnd.choice(["minus", "succ", "abs"]), i())),
+                    (1, lambda: App(INT, Var(FN1, "trace"), [i()])),
+                    (1.5, lambda: indexed(self.rnd, INT, "vect_item", e(VECT), i())),
+                    (0.5, lambda: op(INT, "int_of_char", indexed(self.rnd, CHAR, "nth_char", e(STR), i()))),
+                    (0.5, lambda: op(INT, "string_length", e(STR))),
+                    (0.5, lambda: op(INT, "!", e(REF))),
+                    (0.5, lambda: Field(INT, e(CELL), "count")),
+                    (0.3, lambda: op(INT, "fst", e(PAIR)))]
+        if ty == BOOL:
+            return [(3, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]), i(), i())),
+                    (1, lambda: op(BOOL, "not", e(BOOL))),
+                    (2, lambda: Logic(self.rnd.choice(["&&", "||"]), e(BOOL), e(BOOL)))]
+        if ty == STR:
+            return [(1, lambda: op(STR, "^", e(STR), e(STR))),
+                    (0.5, lambda: op(STR, "string_of_int", i()))]
+        if ty == UNIT:
+            return [(1, lambda: Seq(op(UNIT, "print_int", i()), op(UNIT, "print_string", lit_str(" ")))),
+                    (1, lambda: op(UNIT, ":=", e(REF), i())),
+                    (1, lambda: indexed(self.rnd, UNIT, "vect_assign", e(VECT), i(), i())),
+                    (0.5, lambda: indexed(self.rnd, UNIT, "set_nth_char", e(STR), i(), e(CHAR)))]
+        return []
+
     def fold(self, sc, d):
         a, x = self.fresh("a"), self.fresh("x")
         f = Fun(FN2, [a, x], self.expr(INT, sc.add(a, INT).add(x, INT), d))
@@ -282,14 +320,14 @@ class Generator:
             (1, lambda: indexed(self.rnd, UNIT, "vect_assign", self.expr(VECT, sc, d), self.small_index(sc, d), i())),
             (0.6, lambda: indexed(self.rnd, UNIT, "set_nth_char", self.expr(STR, sc, d), self.small_index(sc, d),
                              self.expr(CHAR, sc, d))),
-            (1, lambda: self.for_loop(sc, d)),
-            (0.6, lambda: self.while_loop(sc, d)),
+            (2, lambda: self.for_loop(sc, d)),
+            (1.2, lambda: self.while_loop(sc, d)),
             (0.6, lambda: If(UNIT, self.expr(BOOL, sc, d), self.expr(UNIT, sc, d), None)),
             (0.5, lambda: self.iterate(sc, d)),
         ]
         cells = sc.of_type(CELL)
         if cells:
-            choices.append((0.6, lambda: SetField(Var(CELL, self.rnd.choice(cells)), "count", i())))
+            choices.append((1.5, lambda: SetField(Var(CELL, self.rnd.choice(cells)), "count", i())))
         return choices
 
     def iterate(self, sc, d):
@@ -303,7 +341,10 @@ class Generator:
         i = self.fresh("i")
         down = self.chance(0.4)
         names = sc.of_type(INT)
-        if self.chance(0.15):
+        if self.chance(0.3):
+            lo = lit_int(self.rnd.randint(-2, 4))
+            hi = lit_int(lo.value + self.rnd.randint(-1, 3) * (-1 if down else 1))
+        elif self.chance(0.15):
             lo, hi = (lit_int(MAX_INT - 2), Lit(INT, "max_int", MAX_INT)) if not down else (
                 lit_int(MIN_INT + 2), Lit(INT, "min_int", MIN_INT))
         else:
@@ -355,8 +396,11 @@ class Generator:
         return Ctor(SHAPE, name, [self.expr(t, sc, d) for t in args])
 
     def of_cell(self, sc, d):
+        cells = sc.of_type(CELL)
         return [(1, lambda: Record(CELL, ["count", "label"],
-                                   [self.expr(INT, sc, d), self.expr(STR, sc, d)]))]
+                                   [self.expr(INT, sc, d), self.expr(STR, sc, d)])),
+                (1 if cells else 0, lambda: RecordWith(Var(CELL, self.rnd.choice(cells)), "count",
+                                                       self.expr(INT, sc, d)))]
 
     def of_int_to_int(self, sc, d):
         return [(1, lambda: self.function_value(FN1, sc, d))]
@@ -395,7 +439,7 @@ class Generator:
     def arguments(self, f, sc, d):
         args = [self.expr(t, sc, d) for t in f.params]
         if f.fuel:
-            args[0] = op(INT, "land", args[0], lit_int(7))
+            args[0] = op(INT, "land", args[0], lit_int(255 if self.chance(0.05) else 7))
         return args
 
     def call(self, ty, sc, d):
@@ -417,11 +461,11 @@ class Generator:
         return Raise(ty, Ctor("exn", name, [self.expr(t, sc, d) for t in args]))
 
     def match(self, ty, sc, d):
-        kind = self.rnd.choice([INT, INT, SHAPE, SHAPE, LIST, PAIR, BOOL, STR])
+        kind = self.rnd.choice([INT, INT, SHAPE, SHAPE, LIST, PAIR, BOOL, STR, CHAR])
         scrut = self.expr(kind, sc, d)
         cases = []
         body = lambda s: self.expr(ty, s, d)
-        guard = lambda s: self.expr(BOOL, s, 0) if self.chance(0.25) else None
+        guard = lambda s: self.expr(BOOL, s, 1) if self.chance(0.25) else None
         if kind == INT:
             for k in self.rnd.sample(range(-2, 8), self.rnd.randint(1, 4)):
                 cases.append(Case(p_const(lit_int(k).text, k), None, body(sc)))
@@ -457,6 +501,9 @@ class Generator:
         elif kind == BOOL:
             cases.append(Case(p_const("true", True), None, body(sc)))
             cases.append(Case(p_const("false", False), None, body(sc)))
+        elif kind == CHAR:
+            for c in self.rnd.sample("abz09", 2):
+                cases.append(Case(p_const("`%s`" % c, ord(c)), None, body(sc)))
         else:
             for s in self.rnd.sample(["", "a", "ab", "xyz"], 2):
                 cases.append(Case(p_const('"%s"' % s, bytearray(s.encode())), None, body(sc)))
@@ -488,10 +535,22 @@ class Generator:
         return LetFun(False, [f[0]], self.expr(ty, sc.add_function(f[1]), d))
 
     def local_rec(self, ty, sc, d):
+        """Used by a call whose value is the whole term's, or is an operand's,
+        the `let rec` can be compiled as a loop."""
         defs, sigs = self.recursive(sc, d)
         for s in sigs:
             sc = sc.add_function(s)
-        return LetFun(True, defs, self.expr(ty, sc, d))
+        call = lambda: App(INT, Var("fn", sigs[0].name), self.arguments(sigs[0], sc, d))
+        if ty == INT and self.chance(0.4):
+            body = call()
+        elif self.chance(0.5):
+            x = self.fresh("v")
+            body = Let(x, call(), self.expr(ty, sc.add(x, INT), d))
+        elif ty == INT and self.chance(0.5):
+            body = op(INT, self.rnd.choice(["+", "-", "*"]), self.expr(INT, sc, d), call())
+        else:
+            body = self.expr(ty, sc, d)
+        return LetFun(True, defs, body)
 
     # Functions.
 
@@ -499,12 +558,14 @@ class Generator:
         """(Definition, Function) of a non-recursive function of 1 to 3
         parameters; small, so that calls to it are inlined."""
         params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 3))]
-        result = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT])
+        result = self.rnd.choice([INT, INT, INT, BOOL, BOOL, STR, UNIT, FN1])
         name = self.fresh("f")
         inner = sc
         for p, t in params:
             inner = inner.add(p, t)
+        self.small = self.chance(0.6)
         body = self.expr(result, inner, depth)
+        self.small = False
         return Definition(name, [p for p, _ in params], body), Function(
             name, [t for _, t in params], result, False)
 
@@ -599,8 +660,8 @@ class Generator:
         return op(UNIT, "print_int", App(INT, e, [lit_int(1)] * ty.count("->")))
 
     def statement(self, sc, guarded=True):
-        ty = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT, LIST, VECT, PAIR, SHAPE, CELL, FN1])
-        body = Seq(self.printed(self.expr(ty, sc, self.rnd.randint(2, 5))),
+        ty = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT, UNIT, LIST, VECT, PAIR, SHAPE, CELL, FN1])
+        body = Seq(self.printed(self.expr(ty, sc, self.rnd.randint(3, 6))),
                    op(UNIT, "print_newline", unit()))
         if not guarded:
             return Phrase(expr=body)
@@ -612,7 +673,7 @@ class Generator:
     def program(self):
         phrases = prelude()
         sc = Scope()
-        for _ in range(self.rnd.randint(4, 12)):
+        for _ in range(self.rnd.randint(6, 20)):
             kind = self.pick([(3, lambda: "function"), (2, lambda: "recursive"),
                               (1.5, lambda: "global"), (4, lambda: "statement")])
             if kind == "function":

@@ -596,6 +596,21 @@ class Record(Node):
         return Box(dict(zip(self.fields, evaluate_right_to_left(self.values, env, st))))
 
 
+class RecordWith(Node):
+    """`{r with f = v}`; r is a variable, so no order can be seen."""
+    kids = ("v",)
+
+    def __init__(self, r, field, v):
+        self.ty, self.r, self.field, self.v = r.ty, r, field, v
+
+    def show(self):
+        return "{%s with %s = %s}" % (self.r.show(), self.field, self.v.show())
+
+    def ev(self, env, st):
+        v = self.v.ev(env, st)
+        return Box({**self.r.ev(env, st).fields, self.field: v})
+
+
 class Field(Node):
     kids = ("e",)
 
