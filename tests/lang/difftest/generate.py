@@ -163,7 +163,9 @@ class Generator:
                 text, v = r.choice([("max_int", MAX_INT), ("min_int", MIN_INT),
                                     ("0x7FFFFFFF", -1), ("0x40000000", MIN_INT),
                                     ("1073741823", MAX_INT), ("(-1073741824)", MIN_INT),
-                                    ("65536", 65536), ("(-32769)", -32769)])
+                                    ("65536", 65536), ("(-32769)", -32769), ("255", 255),
+                                    ("256", 256), ("32767", 32767), ("32768", 32768),
+                                    ("(-32768)", -32768), ("(-129)", -129), ("0xFF", 255)])
                 return Lit(INT, text, v)
             return lit_int(r.randint(-4, 12))
         if ty == BOOL:
@@ -231,6 +233,8 @@ class Generator:
             (0.3, lambda: op(INT, "hd", self.expr(LIST, sc, d))),
             (0.3, lambda: op(INT, "nth", self.expr(LIST, sc, d), self.small_index(sc, d))),
             (0.5, lambda: self.fold(sc, d)),
+            (0.3, lambda: self.captured_in_loop(sc, d)),
+            (0.1, lambda: self.young_in_old(sc, d)),
             (0.6, lambda: App(INT, self.expr(FN1, sc, d), [e()])),
             (0.4, lambda: App(INT, self.expr(FN2, sc, d), [e(), e()])),
         ]
@@ -359,8 +363,41 @@ class Generator:
         w = self.fresh("w")
         limit = self.count(sc, d) if self.chance(0.5) else lit_int(self.rnd.randint(0, 4))
         body = Seq(self.expr(UNIT, sc, d), op(UNIT, "incr", Var(REF, w)))
-        return Let(w, op(REF, "ref", lit_int(0)),
-                   While(op(BOOL, "<", op(INT, "!", Var(REF, w)), limit), body))
+        test = op(BOOL, "<", op(INT, "!", Var(REF, w)), limit)
+        if self.chance(0.3):
+            test = Logic("&&", test, self.expr(BOOL, sc, d))
+        return Let(w, op(REF, "ref", lit_int(0)), While(test, body))
+
+    def young_in_old(self, sc, d):
+        """A vector large enough to be allocated old, filled with new strings
+        (each store a write barrier), then read back after more allocation."""
+        v, i, j, acc = (self.fresh(p) for p in "vija")
+        n = self.rnd.choice([200, 300, 2000])
+        sv = "string vect"
+        fill = For(i, lit_int(0), lit_int(n - 1), False, indexed(
+            self.rnd, UNIT, "vect_assign", Var(sv, v), Var(INT, i),
+            op(STR, "string_of_int", op(INT, "*", Var(INT, i), self.expr(INT, sc, 0)))))
+        total = For(j, lit_int(0), lit_int(n - 1), False, op(UNIT, ":=", Var(REF, acc), op(
+            INT, "+", op(INT, "!", Var(REF, acc)),
+            op(INT, "string_length", indexed(self.rnd, STR, "vect_item", Var(sv, v), Var(INT, j))))))
+        return Let(v, op(sv, "make_vect", lit_int(n), lit_str("")),
+                   Seq(fill, Let(acc, op(REF, "ref", lit_int(0)), Seq(total, op(INT, "!", Var(REF, acc))))))
+
+    def captured_in_loop(self, sc, d):
+        """Closures made in a `for` loop, each with its own loop variable,
+        called after the loop."""
+        r, i, x, a, f = (self.fresh(p) for p in "rixaf")
+        made = Fun(FN1, [x], op(INT, "+", op(INT, "*", Var(INT, i), lit_int(self.rnd.randint(1, 9))),
+                                self.expr(INT, sc.add(i, INT).add(x, INT), d)))
+        fns, cell = "(int -> int) list", "(int -> int) list ref"
+        add = op(UNIT, ":=", Var(cell, r), op(fns, "::", made, op(fns, "!", Var(cell, r))))
+        lo = self.rnd.randint(-2, 2)
+        many = self.rnd.choice([300, 1000]) if self.chance(0.2) else self.rnd.randint(-1, 3)
+        loop = For(i, lit_int(lo), lit_int(lo + many), False, add)
+        total = op(INT, "fold_left", Fun("int -> (int -> int) -> int", [a, f], op(
+            INT, "+", Var(INT, a), App(INT, Var(FN1, f), [self.expr(INT, sc, 0)]))),
+            lit_int(0), op(fns, "!", Var(cell, r)))
+        return Let(r, op(cell, "ref", ListLit(fns, [])), Seq(loop, total))
 
     def of_int_list(self, sc, d):
         l = lambda: self.expr(LIST, sc, d)
@@ -467,8 +504,8 @@ class Generator:
         body = lambda s: self.expr(ty, s, d)
         guard = lambda s: self.expr(BOOL, s, 1) if self.chance(0.25) else None
         if kind == INT:
-            for k in self.rnd.sample(range(-2, 8), self.rnd.randint(1, 4)):
-                cases.append(Case(p_const(lit_int(k).text, k), None, body(sc)))
+            for k in self.rnd.sample(range(-2, 12), self.rnd.randint(1, 8)):
+                cases.append(Case(p_const(lit_int(k).text, k), guard(sc), body(sc)))
             if self.chance(0.3):
                 cases.insert(0, Case(p_or(p_const("1", 1), p_const("3", 3)), None, body(sc)))
         elif kind == SHAPE:
@@ -557,7 +594,7 @@ class Generator:
     def function(self, sc, depth, rec):
         """(Definition, Function) of a non-recursive function of 1 to 3
         parameters; small, so that calls to it are inlined."""
-        params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 3))]
+        params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 5))]
         result = self.rnd.choice([INT, INT, INT, BOOL, BOOL, STR, UNIT, FN1])
         name = self.fresh("f")
         inner = sc
@@ -578,7 +615,7 @@ class Generator:
             return self.list_walk(sc, depth)
         count = 2 if shape == "mutual" else 1
         names = [self.fresh("g") for _ in range(count)]
-        params = [self.rnd.choice([INT, INT, INT, STR, LIST]) for _ in range(self.rnd.randint(1, 3))]
+        params = [self.rnd.choice([INT, INT, INT, STR, LIST]) for _ in range(self.rnd.randint(1, 5))]
         sigs = [Function(g, [INT] + params, INT, True) for g in names]
         defs = []
         for k, g in enumerate(names):
@@ -678,6 +715,11 @@ class Generator:
                               (1.5, lambda: "global"), (4, lambda: "statement")])
             if kind == "function":
                 d, f = self.function(sc, self.rnd.randint(1, 3), rec=False)
+                if sc.functions and self.chance(0.15):
+                    # A new definition of a name: the calls before it keep the old one.
+                    old = self.rnd.choice(sc.functions).name
+                    d.name = f.name = old
+                    sc = Scope(sc.values, [g for g in sc.functions if g.name != old])
                 phrases.append(Phrase(defs=[d]))
                 sc = sc.add_function(f)
             elif kind == "recursive":

@@ -504,7 +504,12 @@ class App(Node):
         self.ty, self.f, self.args = ty, f, args
 
     def show(self):
-        return "(%s %s)" % (self.f.show(), " ".join(a.show() for a in self.args))
+        # An application of an application is written as one: f a b.
+        f, args = self, []
+        while isinstance(f, App):
+            args = f.args + args
+            f = f.f
+        return "(%s %s)" % (f.show(), " ".join(a.show() for a in args))
 
     def ev(self, env, st):
         st.tick()
