@@ -85,6 +85,18 @@ def lit_str(s):
     return Lit(STR, '"%s"' % s, bytearray(s.encode()))
 
 
+# Bytes of string literals: (source text, byte). Some are control codes or
+# above 127, or end a word of the representation, for the comparisons.
+STRING_BYTES = [(c, ord(c)) for c in "abcxyz"] * 3 + [
+    ("\\000", 0), ("\\255", 255), ("\\128", 128), ("\\n", 10), ("\\\\", 92),
+    ('\\"', 34), ("`", 96), ("\\001", 1)]
+
+
+def random_string(rnd):
+    picked = [rnd.choice(STRING_BYTES) for _ in range(rnd.choice([0, 1, 2, 3, 4, 5, 7, 8, 9]))]
+    return Lit(STR, '"%s"' % "".join(t for t, _ in picked), bytearray(b for _, b in picked))
+
+
 def unit():
     return Lit(UNIT, "()", None)
 
@@ -172,10 +184,10 @@ class Generator:
             b = self.chance(0.5)
             return Lit(BOOL, "true" if b else "false", b)
         if ty == STR:
-            return lit_str("".join(r.choice("abcxyz") for _ in range(r.randint(0, 5))))
+            return random_string(r)
         if ty == CHAR:
-            c = r.choice("abz09")
-            return Lit(CHAR, "`%s`" % c, ord(c))
+            text, c = r.choice([(c, ord(c)) for c in "abz09"] + [("\\000", 0), ("\\255", 255)])
+            return Lit(CHAR, "`%s`" % text, c)
         if ty == UNIT:
             return unit()
         if ty == LIST:
@@ -279,8 +291,10 @@ class Generator:
         i = lambda: self.expr(INT, sc, d)
         return [
             (4, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]), i(), i())),
-            (0.5, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<"]), self.expr(STR, sc, d),
-                             self.expr(STR, sc, d))),
+            (1, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]),
+                           self.expr(STR, sc, d), self.expr(STR, sc, d))),
+            (0.3, lambda: op(BOOL, self.rnd.choice(["<", "=", ">"]), op(
+                INT, "compare", self.expr(STR, sc, d), self.expr(STR, sc, d)), lit_int(0))),
             (0.3, lambda: op(BOOL, "=", self.expr(LIST, sc, d), self.expr(LIST, sc, d))),
             (1, lambda: op(BOOL, "not", self.expr(BOOL, sc, d))),
             # compare gives only a sign that can be relied on
@@ -626,25 +640,54 @@ class Generator:
                 inner = inner.add(p, t)
             base = self.expr(INT, inner, depth)
             callee = names[(k + 1) % count]
-            args = [op(INT, "-", Var(INT, n), lit_int(1))]
-            for t in params:
-                same = [p for p, pt in zip(ps, params) if pt == t]
-                args.append(self.pick([(2, lambda: Var(t, self.rnd.choice(same))),
-                                       (1, lambda: self.expr(t, inner, max(depth - 1, 0)))]))
-            again = App(INT, Var("fn", callee), args)
+
+            def again(s):
+                args = [op(INT, "-", Var(INT, n), lit_int(1))]
+                for t in params:
+                    same = [p for p, pt in zip(ps, params) if pt == t]
+                    args.append(self.pick([(2, lambda: Var(t, self.rnd.choice(same))),
+                                           (1, lambda: self.expr(t, s, max(depth - 1, 0)))]))
+                return App(INT, Var("fn", callee), args)
             if shape == "nontail":
-                step = op(INT, self.rnd.choice(["+", "-", "*"]), self.expr(INT, inner, depth - 1), again)
+                step = op(INT, self.rnd.choice(["+", "-", "*"]), self.expr(INT, inner, depth - 1),
+                          again(inner))
             elif shape == "handler":
                 e = self.fresh("e")
-                step = Try(INT, again, [Case(p_ctor("E", [p_var(e)]), None,
-                                             self.expr(INT, inner.add(e, INT), depth - 1))])
+                step = Try(INT, again(inner), [Case(p_ctor("E", [p_var(e)]), None,
+                                                    self.expr(INT, inner.add(e, INT), depth - 1))])
                 base = If(INT, self.expr(BOOL, inner, 0),
                           Raise(INT, Ctor("exn", "E", [self.expr(INT, inner, 0)])), base)
             else:
-                step = again
+                step = self.tail_step(inner, depth, again)
             stop = op(BOOL, "<=", Var(INT, n), lit_int(0))
             defs.append(Definition(g, [n] + ps, If(INT, stop, base, step)))
         return defs, sigs
+
+    def tail_step(self, sc, depth, again):
+        """A recursive call in tail position, reached through a `let`, a
+        sequence, both branches of an `if`, the cases of a match, or a
+        handler (where it is no tail call)."""
+        d = max(depth - 1, 0)
+        kind = self.rnd.choice(["call", "call", "let", "seq", "if", "match", "handler"])
+        if kind == "let":
+            x = self.fresh("v")
+            return Let(x, self.expr(INT, sc, d), again(sc.add(x, INT)))
+        if kind == "seq":
+            return Seq(self.expr(UNIT, sc, d), again(sc))
+        if kind == "if":
+            return If(INT, self.expr(BOOL, sc, d), again(sc), again(sc))
+        if kind == "match":
+            x = self.fresh("z")
+            cases = [Case(p_or(p_const("1", 1), p_const("3", 3)), None, again(sc)),
+                     Case(p_const("0", 0), None, self.expr(INT, sc, d)),
+                     Case(p_var(x), self.expr(BOOL, sc.add(x, INT), 0), again(sc.add(x, INT))),
+                     Case(p_any(), None, again(sc) if self.chance(0.5) else self.expr(INT, sc, d))]
+            return Match(INT, op(INT, "land", self.expr(INT, sc, d), lit_int(7)), cases)
+        if kind == "handler":
+            e = self.fresh("e")
+            return Try(INT, self.expr(INT, sc, d), [Case(p_ctor("E", [p_var(e)]), None,
+                                                         again(sc.add(e, INT)))])
+        return again(sc)
 
     def list_walk(self, sc, depth):
         g, l, acc, x, r = (self.fresh(p) for p in "glaxr")

@@ -78,21 +78,10 @@ def failure(name):
 
 
 def string_for_read(b):
-    out = []
-    for c in b:
-        if c == 34:
-            out.append('\\"')
-        elif c == 92:
-            out.append("\\\\")
-        elif c == 10:
-            out.append("\\n")
-        elif c == 9:
-            out.append("\\t")
-        elif 32 <= c < 127:
-            out.append(chr(c))
-        else:
-            out.append("\\%03d" % c)
-    return "".join(out)
+    """As the library writes a string inside quotes: the escapes of a
+    literal, `\\ddd` for the control codes, every other byte as it is."""
+    named = {34: '\\"', 92: "\\\\", 10: "\\n", 9: "\\t", 8: "\\b", 13: "\\r"}
+    return "".join(named[c] if c in named else chr(c) if c >= 32 else "\\%03d" % c for c in b)
 
 
 def exception_text(exn):
@@ -272,7 +261,7 @@ OPERATIONS = {
     "exists": ("callst", lambda st, f, l: any(f(x) for x in l)),
     "for_all": ("callst", lambda st, f, l: all(f(x) for x in l)),
     "mem": ("call", lambda x, l: x in l),
-    "printexc__to_string": ("call", lambda e: bytearray(exception_text(e).encode())),
+    "printexc__to_string": ("call", lambda e: bytearray(exception_text(e).encode("latin-1"))),
 }
 
 
