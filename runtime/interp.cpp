@@ -627,18 +627,29 @@ lbl_PUSH_HANDLER: {
   Trap_asp(rsp) = Stack_word(asp);
   Trap_link(rsp) = Stack_word(tp);
   tp = rsp;
-  /* The protected code works on a copy of the cache: a few words, copied
-   * in place two at a time rather than through a library call (the copy
-   * lies below the trap frame, the cache above it). */
-  rsp -= c;
-  const value *cache = rsp + c + Trap_frame_size;
-  uint32_t i = 0;
-  for (; i + 1 < c; i += 2) {
-    uint64_t two;
-    memcpy(&two, cache + i, sizeof two);
-    memcpy(rsp + i, &two, sizeof two);
+  /* The protected code works on a copy of the cache (the copy lies below
+   * the trap frame, the cache above it). A cache of up to Whole_copy words,
+   * the usual case, is copied as the Whole_copy words that end at its top,
+   * all read before any is written, with no loop: the words read below the
+   * cache are the trap frame and the free stack beneath it, and those
+   * written below the copy fall in the free stack, inside the margin that
+   * every function entry leaves (Stack_threshold_bytes). The checked mode,
+   * which tests every push against the stack's end, copies the cache
+   * alone. */
+  const value *cache = rsp + Trap_frame_size;
+  enum { Whole_copy = 8 };
+  static_assert(Whole_copy * sizeof(value) < Stack_threshold_bytes, "the whole copy fits the margin");
+  if (!Checked && c <= Whole_copy) {
+    typedef value four_words __attribute__((vector_size(4 * sizeof(value))));
+    four_words low, high;
+    memcpy(&low, cache + c - Whole_copy, sizeof low);
+    memcpy(&high, cache + c - Whole_copy + 4, sizeof high);
+    memcpy(rsp - Whole_copy, &low, sizeof low);
+    memcpy(rsp - Whole_copy + 4, &high, sizeof high);
   }
-  if (i < c) rsp[i] = cache[i];
+  rsp -= c;
+  if (Checked || c > Whole_copy)
+    for (uint32_t i = 0; i < c; i++) rsp[i] = cache[i];
   *--asp = 0;
   pc += 2;
   Next;
