@@ -35,28 +35,28 @@ TEST(Quicken, TriplesOverrideThePairOfTheirFirstTwo)
 
 TEST(Quicken, QuadruplesOverrideTheTripleOrPairOfTheirFirstInstructions)
 {
-  // CONST_U8 7; PUSH; GET_LOCAL_1; DIV_INT; PUSH; HALT
-  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, DIV_INT, PUSH, HALT};
+  // CONST_U8 7; PUSH; GET_LOCAL_1; MUL_INT; PUSH; HALT
+  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, MUL_INT, PUSH, HALT};
   quicken(code.data(), code.size());
-  EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_DIV_INT);
+  EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_MUL_INT);
   EXPECT_EQ(code[2], PUSH_GET_LOCAL_1);
-  EXPECT_EQ(code[3], GET_LOCAL_1_DIV_INT);
-  EXPECT_EQ(code[4], DIV_INT_PUSH);
+  EXPECT_EQ(code[3], GET_LOCAL_1_MUL_INT);
+  EXPECT_EQ(code[4], MUL_INT_PUSH);
   EXPECT_EQ(code[5], PUSH);
 }
 
 TEST(Quicken, AClassOfLocalsIsFoundFromTheRewrittenCode)
 {
   // CONST_U8 5; PUSH; GET_LOCAL_4; JUMP_IF_LT +0; GET_LOCAL_1; PUSH;
-  // GET_LOCAL_1; DIV_INT; HALT
+  // GET_LOCAL_1; MUL_INT; HALT
   std::vector<unsigned char> code = {CONST_U8, 5, PUSH, GET_LOCAL_4, JUMP_IF_LT, 2, 0,
-                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, DIV_INT, HALT};
+                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, MUL_INT, HALT};
   quicken(code.data(), code.size());
   EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_JUMP_IF_LT);
   EXPECT_EQ(fused_local_at(&code[3]), 4u);  // GET_LOCAL_4 as it stands
   // Local 1 pushed then loaded: no pair of its own, the class's opcode;
   // the load, rewritten as the pair it begins, still names local 1.
   EXPECT_EQ(code[7], GET_LOCAL_1_PUSH_LOCAL);
-  EXPECT_EQ(code[9], GET_LOCAL_1_DIV_INT);
+  EXPECT_EQ(code[9], GET_LOCAL_1_MUL_INT);
   EXPECT_EQ(fused_local_at(&code[9]), 1u);
 }
