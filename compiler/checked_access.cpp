@@ -6,6 +6,12 @@
 
 namespace vesk {
 
+bool is_natural(const Lam *e)
+{
+  return e->kind == Lam::Kind::Const && e->constant->kind == SConst::Kind::Int &&
+         e->constant->int_value >= 0;
+}
+
 Lam *checked_access(LamBuilder &b, int access_op, const std::vector<Lam *> &args, Lam *failure)
 {
   // The access as a small function of its operands, applied as a call in
@@ -19,14 +25,14 @@ Lam *checked_access(LamBuilder &b, int access_op, const std::vector<Lam *> &args
   for (size_t k = 0; k < args.size(); k++) operands.push_back(param(k));
   // The length is the left operand (length <= position), loaded last, so
   // that the position and the block are loaded by one fused instruction. A
-  // constant position that is not negative needs the upper test only.
+  // position known not to be negative (a constant, or a for loop's variable
+  // counting from one) needs the upper test only.
   bool string = access_op == STRING_GET || access_op == STRING_SET;
   Lam *length = b.instr(string ? STRING_LENGTH : VECTOR_LENGTH, {param(0)});
   Lam *too_far = b.instr(LE_INT, {length, param(1)});
   const Lam *position = args[1];
-  bool natural = position->kind == Lam::Kind::Const &&
-                 position->constant->kind == SConst::Kind::Int &&
-                 position->constant->int_value >= 0;
+  bool natural = is_natural(position) ||
+                 (position->kind == Lam::Kind::Var && position->var->non_negative);
   Lam *outside = natural ? too_far
                          : b.if_(b.instr(LT_INT, {param(1), b.integer(0)}),
                                  b.constant(b.atom(1)), too_far);

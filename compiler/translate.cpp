@@ -895,6 +895,7 @@ Lam *Translator::expr(Expr *e)
     Lam *hi = expr(e->args[1]);
     Variable *v = e->var ? e->var : e->local;
     t->var = local(v);
+    t->var->non_negative = is_natural(e->downto ? hi : lo);
     t->args = {lo, hi, expr(e->args[2])};
     return t;
   }

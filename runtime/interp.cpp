@@ -16,6 +16,7 @@
 #include "checked.h"
 #include "compare.h"
 #include "debugger.h"
+#include "decimal.h"
 #include "hash.h"
 #include "major_gc.h"
 #include "minor_gc.h"
@@ -25,10 +26,12 @@
 #include "signals.h"
 #include "startup.h"
 #include "stacks.h"
+#include "str.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
 #include "vesk/misc.h"
 #include "vesk/prims.h"
+#include "young_alloc.h"
 
 unsigned char *callback_code, *return_from_interrupt, *raise_break_exn;
 
@@ -161,6 +164,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_3_HASH,
+    &&lbl_PRIM_CALL_1_CREATE_STRING, &&lbl_PRIM_CALL_5_BLIT, &&lbl_PRIM_CALL_2_FORMAT_INT,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
   };
@@ -645,18 +649,29 @@ lbl_PUSH_HANDLER: {
   Trap_asp(rsp) = Stack_word(asp);
   Trap_link(rsp) = Stack_word(tp);
   tp = rsp;
-  /* The protected code works on a copy of the cache: a few words, copied
-   * in place two at a time rather than through a library call (the copy
-   * lies below the trap frame, the cache above it). */
-  rsp -= c;
-  const value *cache = rsp + c + Trap_frame_size;
-  uint32_t i = 0;
-  for (; i + 1 < c; i += 2) {
-    uint64_t two;
-    memcpy(&two, cache + i, sizeof two);
-    memcpy(rsp + i, &two, sizeof two);
+  /* The protected code works on a copy of the cache (the copy lies below
+   * the trap frame, the cache above it). A cache of up to Whole_copy words,
+   * the usual case, is copied as the Whole_copy words that end at its top,
+   * all read before any is written, with no loop: the words read below the
+   * cache are the trap frame and the free stack beneath it, and those
+   * written below the copy fall in the free stack, inside the margin that
+   * every function entry leaves (Stack_threshold_bytes). The checked mode,
+   * which tests every push against the stack's end, copies the cache
+   * alone. */
+  const value *cache = rsp + Trap_frame_size;
+  enum { Whole_copy = 8 };
+  static_assert(Whole_copy * sizeof(value) < Stack_threshold_bytes, "the whole copy fits the margin");
+  if (!Checked && c <= Whole_copy) {
+    typedef value four_words __attribute__((vector_size(4 * sizeof(value))));
+    four_words low, high;
+    memcpy(&low, cache + c - Whole_copy, sizeof low);
+    memcpy(&high, cache + c - Whole_copy + 4, sizeof high);
+    memcpy(rsp - Whole_copy, &low, sizeof low);
+    memcpy(rsp - Whole_copy + 4, &high, sizeof high);
   }
-  if (i < c) rsp[i] = cache[i];
+  rsp -= c;
+  if (Checked || c > Whole_copy)
+    for (uint32_t i = 0; i < c; i++) rsp[i] = cache[i];
   *--asp = 0;
   pc += 2;
   Next;
@@ -819,6 +834,48 @@ lbl_PRIM_CALL_3_HASH:
     Next;
   }
   goto lbl_PRIM_CALL_3;
+  /* create_string specialised at load time: a length (acc) whose string
+   * fits the minor heap's room is allocated here, as alloc_string would;
+   * any other (negative, too long, or a full minor heap) goes to the
+   * primitive, which collects or raises. */
+lbl_PRIM_CALL_1_CREATE_STRING: {
+  uint32_t len = (uint32_t)Int_val(acc); /* a negative length is above the bound */
+  if (len <= Max_young_string_length && young_room(string_wosize(len))) {
+    acc = take_young_string(len);
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_1;
+}
+  /* blit_string specialised at load time: the source string in acc, then
+   * its start, the destination, its start and the length on the stack. A
+   * range inside both strings is copied here; any other goes to the
+   * primitive, which raises. */
+lbl_PRIM_CALL_5_BLIT:
+  if (blit_inside(acc, asp[0], asp[1], asp[2], asp[3])) {
+    acc = Atom_local(0);
+    asp += 4;
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_5;
+  /* format_int specialised at load time: the format "%d" (acc) of an
+   * integer (the top of the stack) is written here when its string fits the
+   * minor heap's room; any other format, or a full minor heap, goes to the
+   * primitive. */
+lbl_PRIM_CALL_2_FORMAT_INT:
+  if (is_percent_d(acc)) {
+    int32_t n = Int_val(asp[0]);
+    mlsize_t len = decimal_length(n);
+    if (young_room(string_wosize(len))) {
+      acc = take_young_string(len);
+      write_decimal(String_val(acc) + len, n);
+      asp += 1;
+      pc += 2;
+      Next;
+    }
+  }
+  goto lbl_PRIM_CALL_2;
 
   /* Blocks */
 lbl_MAKE_BLOCK: {
@@ -1355,17 +1412,21 @@ lbl_NE_FLOAT:
   asp++;
   Next;
 
-  /* Strings */
-#define Compare_strings(name, op)                                            \
+  /* Strings: compared in line (equality without the order, and without
+   * the bytes of strings of different lengths). */
+#define Compare_strings(name, result)                                        \
   lbl_##name : Check_args(1);                                                \
   Check_string(acc, "the accumulator");                                      \
   Check_string(asp[0], "the top of the argument stack");                     \
-  acc = Bool_local(Int_val(compare_strings(acc, *asp)) op 0);     \
+  acc = Bool_local(result);                                                  \
   asp++;                                                                     \
   Next;
-  Compare_strings(EQ_STRING, ==) Compare_strings(NE_STRING, !=)
-  Compare_strings(LT_STRING, <) Compare_strings(GT_STRING, >)
-  Compare_strings(LE_STRING, <=) Compare_strings(GE_STRING, >=)
+  Compare_strings(EQ_STRING, !string_inequality(acc, *asp))
+  Compare_strings(NE_STRING, string_inequality(acc, *asp))
+  Compare_strings(LT_STRING, string_order(acc, *asp) < 0)
+  Compare_strings(GT_STRING, string_order(acc, *asp) > 0)
+  Compare_strings(LE_STRING, string_order(acc, *asp) <= 0)
+  Compare_strings(GE_STRING, string_order(acc, *asp) >= 0)
 #undef Compare_strings
 
   /* Debugging */
@@ -1511,18 +1572,20 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
   Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
-#define Load_jumps(load, value, skip)                                         \
+#define Load_jumps_but_le(load, value, skip)                                  \
   Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
-  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE) \
-  Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
+  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
+#define Load_jumps(load, value, skip)                                         \
+  Load_jumps_but_le(load, value, skip) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Load_jumps(GET_LOCAL_2, Local(2u), 1)
-  Load_jumps(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Load_jumps_but_le(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
-  Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_arithmetic(_, 2)
-  Local_then(0, MOD_INT) Local_then(1, DIV_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
+  Local_arithmetic(_, 0) Local_arithmetic(_, 1)
+  Local_then(2, ADD_INT) Local_then(2, MUL_INT)
+  Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the

@@ -138,6 +138,12 @@ void quicken(unsigned char *code, size_t size)
       *p = PRIM_CALL_2_EQUAL;
     if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param))
       *p = PRIM_CALL_3_HASH;
+    if (op == PRIM_CALL_1 && calls_primitive(p, (c_primitive)(void (*)(void))create_string))
+      *p = PRIM_CALL_1_CREATE_STRING;
+    if (op == PRIM_CALL_5 && calls_primitive(p, (c_primitive)(void (*)(void))blit_string))
+      *p = PRIM_CALL_5_BLIT;
+    if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))format_int))
+      *p = PRIM_CALL_2_FORMAT_INT;
     if (op == FLOAT_OP && p[1] >= 2 && p[1] <= 5) *p = (unsigned char)(FLOAT_OP_ADD + (p[1] - 2));
     ops[2] = ops[1], at[2] = at[1], kept[2] = kept[1];
     ops[1] = ops[0], at[1] = at[0], kept[1] = kept[0];

@@ -80,9 +80,10 @@ enum { Any_local = 256 };
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
   LOCAL_JUMPS(FUSED, GET_LOCAL_0) FUSED(GET_LOCAL_0_JUMP_IF_GT, GET_LOCAL_0, JUMP_IF_GT)  \
   LOCAL_JUMPS(FUSED, GET_LOCAL_1) LOCAL_JUMPS(FUSED, GET_LOCAL_2)                     \
-  LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1) LOCAL_ARITHMETIC(FUSED, 2)     \
+  LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)                                \
+  FUSED(GET_LOCAL_2_ADD_INT, GET_LOCAL_2, ADD_INT)         \
+  FUSED(GET_LOCAL_2_MUL_INT, GET_LOCAL_2, MUL_INT)         \
   FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
-  FUSED(GET_LOCAL_1_DIV_INT, GET_LOCAL_1, DIV_INT)         \
   FUSED(GET_LOCAL_2_DIV_INT, GET_LOCAL_2, DIV_INT)         \
   FUSED(GET_LOCAL_2_MOD_INT, GET_LOCAL_2, MOD_INT)         \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
@@ -91,7 +92,7 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
   FUSED(MAKE_BLOCK_3_RETURN, MAKE_BLOCK_3, RETURN)         \
-  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS_BUT_LE(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
 
 /* An arithmetic result pushed as an argument. */
 #define ARITHMETIC_PUSH(FUSED)                                         \
@@ -111,7 +112,8 @@ enum { Any_local = 256 };
 
 /* A local as the left operand of an arithmetic instruction. Division and
  * remainder are listed apart, for the locals that use them: no program
- * measured divides local 0 or takes local 1's remainder. */
+ * measured divides local 0 or 1 or takes local 1's remainder, and local 2
+ * is rarely the left operand of a subtraction. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
@@ -119,13 +121,15 @@ enum { Any_local = 256 };
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
  * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
- * only: no program measured has it after another local. */
-#define LOCAL_JUMPS(FUSED, load)                                       \
+ * only: no program measured has it after another local; nor JUMP_IF_LE
+ * after GET_LOCAL n. */
+#define LOCAL_JUMPS_BUT_LE(FUSED, load)                                \
   FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ)                           \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
   FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
-  FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)                           \
   FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
+#define LOCAL_JUMPS(FUSED, load)                                       \
+  LOCAL_JUMPS_BUT_LE(FUSED, load) FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)
 
 /* Triples, rewritten over the pair their first two would make:
  * FUSED_TRIPLE(name, first, second, third). */
@@ -203,7 +207,12 @@ enum { Any_local = 256 };
  * of the polymorphic compare (primitive 0) and of the polymorphic equality,
  * whose handlers compare two integers themselves and call the primitive for
  * everything else; PRIM_CALL_3 of hash_univ_param, whose handler hashes an
- * integer key itself; and the
+ * integer key itself; PRIM_CALL_1 of create_string, whose handler takes
+ * a string that fits the minor heap's room from it, and PRIM_CALL_5 of
+ * blit_string, whose handler copies a range that lies inside both strings,
+ * and PRIM_CALL_2 of format_int, whose handler writes "%d" into a string
+ * that fits the minor heap's room (the primitives do the rest: collect,
+ * other formats, or raise); and the
  * binary operations of FLOAT_OP (2 .. 5, in that order), one handler each
  * rather than one that chooses among them.
  *
@@ -230,6 +239,9 @@ enum fused_opcode {
   PRIM_CALL_2_COMPARE,
   PRIM_CALL_2_EQUAL,
   PRIM_CALL_3_HASH,
+  PRIM_CALL_1_CREATE_STRING,
+  PRIM_CALL_5_BLIT,
+  PRIM_CALL_2_FORMAT_INT,
   FLOAT_OP_ADD,
   FLOAT_OP_SUB,
   FLOAT_OP_MUL,
@@ -264,6 +276,9 @@ constexpr fused_first_table make_fused_first(void)
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
   t.of[PRIM_CALL_2_EQUAL] = PRIM_CALL_2;
   t.of[PRIM_CALL_3_HASH] = PRIM_CALL_3;
+  t.of[PRIM_CALL_1_CREATE_STRING] = PRIM_CALL_1;
+  t.of[PRIM_CALL_5_BLIT] = PRIM_CALL_5;
+  t.of[PRIM_CALL_2_FORMAT_INT] = PRIM_CALL_2;
   for (int op = FLOAT_OP_ADD; op <= FLOAT_OP_DIV; op++) t.of[op] = FLOAT_OP;
   t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
   t.of[PUSH_LOCAL_MUL_MUL] = PUSH;

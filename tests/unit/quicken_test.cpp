@@ -35,23 +35,23 @@ TEST(Quicken, TriplesOverrideThePairOfTheirFirstTwo)
 
 TEST(Quicken, QuadruplesOverrideTheTripleOrPairOfTheirFirstInstructions)
 {
-  // CONST_U8 7; PUSH; GET_LOCAL_1; DIV_INT; PUSH; HALT
-  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, DIV_INT, PUSH, HALT};
+  // CONST_U8 7; PUSH; GET_LOCAL_1; MUL_INT; PUSH; HALT
+  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, MUL_INT, PUSH, HALT};
   quicken(code.data(), code.size());
-  EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_DIV_INT);
+  EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_MUL_INT);
   EXPECT_EQ(code[2], PUSH_GET_LOCAL_1);
   EXPECT_EQ(code[3], GET_LOCAL_1);  // the quadruple's local: left plain
-  EXPECT_EQ(code[4], DIV_INT_PUSH);
+  EXPECT_EQ(code[4], MUL_INT_PUSH);
   EXPECT_EQ(code[5], PUSH);
 }
 
 TEST(Quicken, AClassOfLocalsKeepsItsPlainOpcode)
 {
   // CONST_U8 5; PUSH; GET_LOCAL_4; JUMP_IF_LT +0; GET_LOCAL_1; PUSH;
-  // GET_LOCAL_1; DIV_INT; PUSH_MARK; GET_LOCAL_0; JUMP_IF_EQ +0;
+  // GET_LOCAL_1; MUL_INT; PUSH_MARK; GET_LOCAL_0; JUMP_IF_EQ +0;
   // PUSH_MARK; GET_LOCAL_2; DEC_INT; PUSH_CALL_GLOBAL 30; HALT
   std::vector<unsigned char> code = {CONST_U8, 5, PUSH, GET_LOCAL_4, JUMP_IF_LT, 2, 0,
-                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, DIV_INT,
+                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, MUL_INT,
                                      PUSH_MARK, GET_LOCAL_0, JUMP_IF_EQ, 2, 0,
                                      PUSH_MARK, GET_LOCAL_2, DEC_INT, PUSH_CALL_GLOBAL, 30, 0,
                                      HALT};
@@ -59,7 +59,7 @@ TEST(Quicken, AClassOfLocalsKeepsItsPlainOpcode)
   EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_JUMP_IF_LT);
   EXPECT_EQ(fused_local_at(&code[3]), 4u);
   // Local 1 pushed then loaded: no pair of its own, the class's opcode.
-  // The load, which would begin the pair GET_LOCAL_1 DIV_INT, stays plain.
+  // The load, which would begin the pair GET_LOCAL_1 MUL_INT, stays plain.
   EXPECT_EQ(code[7], GET_LOCAL_1_PUSH_LOCAL);
   EXPECT_EQ(code[9], GET_LOCAL_1);
   EXPECT_EQ(fused_local_at(&code[9]), 1u);
