@@ -131,6 +131,9 @@ def main():
     ap.add_argument("--no-reduce", action="store_true")
     ap.add_argument("--show", type=int)
     a = ap.parse_args()
+    # The oracle recurses as deep as the program does, a few frames a call.
+    sys.setrecursionlimit(100000)
+    threading.stack_size(256 << 20)
     if a.show is not None:
         phrases = generate(a.show)
         sys.stdout.write(show_program(phrases) + "=== oracle\n")
@@ -139,9 +142,6 @@ def main():
         except OutOfBudget:
             print("(over the step budget: skipped)")
         return 0
-    # The oracle recurses as deep as the program does, a few frames a call.
-    sys.setrecursionlimit(100000)
-    threading.stack_size(256 << 20)
     tools = Tools(*(os.path.abspath(getattr(a, t)) for t in ("veskcomp", "vesklink", "veskrun", "stdlib")))
     first, last = (int(x) for x in a.seeds.split(":"))
     modes = a.modes.split(",")

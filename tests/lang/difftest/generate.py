@@ -14,7 +14,7 @@ the count; references, vectors, records and strings are mutated.
 import random
 
 from program import (MAX_INT, MIN_INT, App, Box, Case, Ctor, Definition, Field, For, Fun, If,
-                     Let, LetFun, ListLit, Lit, Logic, Match, Op, Phrase, Raise, Record, Seq,
+                     Let, LetAnd, LetFun, ListLit, Lit, Logic, Match, Op, Phrase, Raise, Record, Seq,
                      RecordWith, SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
                      p_list, p_nil, p_or, p_tuple, p_var)
 
@@ -151,7 +151,9 @@ class Generator:
         common = leaves + [
             (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
             (1, lambda: self.let(ty, sc, d)),
+            (0.3, lambda: self.let_and(ty, sc, d)),
             (0.7, lambda: self.match(ty, sc, d)),
+            (0.5, lambda: self.matrix(ty, sc, d)),
             (0.6, lambda: self.try_(ty, sc, d)),
             (1.5, lambda: self.call(ty, sc, d)),
             (0.5, lambda: self.local_function(ty, sc, d)),
@@ -482,6 +484,14 @@ class Generator:
 
     # Constructs of every type.
 
+    def let_and(self, ty, sc, d):
+        names = [self.fresh("v") for _ in range(self.rnd.randint(2, 3))]
+        types = [self.rnd.choice([INT, INT, STR, LIST]) for _ in names]
+        values = [self.expr(t, sc, d) for t in types]
+        for n, t in zip(names, types):
+            sc = sc.add(n, t)
+        return LetAnd(names, values, self.expr(ty, sc, d))
+
     def let(self, ty, sc, d):
         t = self.rnd.choice(TYPES[:11]) if self.chance(0.6) else INT
         x = self.fresh("v")
@@ -564,6 +574,62 @@ class Generator:
                 cases.append(Case(p_var(x), None, body(sc.add(x, kind))))
             else:
                 cases.append(Case(p_any(), None, body(sc)))
+        return Match(ty, scrut, cases)
+
+    def pattern(self, ty, binds, bound):
+        """A random pattern of ty; its variables are appended to bound (none
+        when binds is false, as inside an alternative)."""
+        r = self.rnd
+
+        def var():
+            if not binds:
+                return p_any()
+            x = self.fresh("m")
+            bound.append((x, ty))
+            return p_var(x)
+        k = r.random()
+        if k < 0.2:
+            return p_any()
+        if k < 0.3:
+            return var()
+        if ty == INT:
+            if k < 0.45:
+                a, b = r.sample(range(0, 5), 2)
+                return p_or(p_const(str(a), a), p_const(str(b), b))
+            c = r.randint(-1, 4)
+            return p_const(lit_int(c).text, c)
+        if ty == BOOL:
+            b = r.random() < 0.5
+            return p_const("true" if b else "false", b)
+        if ty == SHAPE:
+            if k < 0.4:
+                return p_or(p_ctor("Dot", []), p_ctor("Num", [self.pattern(INT, False, bound)]))
+            name, args = r.choice(SHAPES)
+            return p_ctor(name, [self.pattern(t, binds, bound) for t in args])
+        if ty == LIST:
+            if k < 0.45:
+                return p_nil()
+            if k < 0.6:
+                return p_list([self.pattern(INT, binds, bound) for _ in range(r.randint(1, 2))])
+            return p_cons(self.pattern(INT, binds, bound), self.pattern(LIST, binds, bound))
+        return var()
+
+    def matrix(self, ty, sc, d):
+        """A match on a tuple whose rows mix constants, constructors,
+        alternatives, variables and guards: a decision tree with shared
+        parts. The last row takes everything."""
+        kinds = [self.rnd.choice([INT, INT, SHAPE, LIST, BOOL]) for _ in range(self.rnd.randint(2, 3))]
+        scrut = Tuple("tuple", [self.expr(t, sc, d) for t in kinds])
+        cases = []
+        for _ in range(self.rnd.randint(2, 6)):
+            bound = []
+            p = p_tuple([self.pattern(t, True, bound) for t in kinds])
+            s = sc
+            for x, t in bound:
+                s = s.add(x, t)
+            guard = self.expr(BOOL, s, 1) if self.chance(0.3) else None
+            cases.append(Case(p, guard, self.expr(ty, s, d)))
+        cases.append(Case(p_any(), None, self.expr(ty, sc, d)))
         return Match(ty, scrut, cases)
 
     def try_(self, ty, sc, d):
@@ -750,6 +816,23 @@ class Generator:
                     op(UNIT, "print_newline", unit()))
         return Phrase(expr=Try(UNIT, body, [Case(p_var(x), None, shown)]))
 
+    def long_function(self, sc):
+        """A function whose code is longer than a 16-bit jump reaches: a loop
+        around a long sequence inside a handler, whose unmatched exceptions
+        are raised again after the function's code."""
+        g, n, e = self.fresh("g"), self.fresh("n"), self.fresh("e")
+        inner = sc.add(n, INT)
+        body = self.expr(INT, inner, 1)
+        for _ in range(self.rnd.choice([300, 900])):
+            body = Seq(self.expr(UNIT, inner, 3), body)
+        step = Seq(Try(UNIT, Seq(op(UNIT, "print_int", body), op(UNIT, "print_newline", unit())),
+                       [Case(p_ctor("E", [p_var(e)]), None, op(UNIT, "print_int", Var(INT, e)))]),
+                   App(INT, Var("fn", g), [op(INT, "-", Var(INT, n), lit_int(1))]))
+        loop = LetFun(True, [Definition(g, [n], If(INT, op(BOOL, "<=", Var(INT, n), lit_int(0)),
+                                                   lit_int(0), step))],
+                      App(INT, Var("fn", g), [lit_int(self.rnd.randint(1, 2))]))
+        return Phrase(expr=op(UNIT, "print_int", loop))
+
     def program(self):
         phrases = prelude()
         sc = Scope()
@@ -779,6 +862,8 @@ class Generator:
                 sc = sc.add(name, ty)
             else:
                 phrases.append(self.statement(sc))
+        if self.chance(0.03):
+            phrases.append(self.long_function(sc))
         phrases.append(self.statement(sc, guarded=self.chance(0.7)))
         return phrases
 

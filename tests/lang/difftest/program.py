@@ -394,7 +394,12 @@ class Seq(Node):
         self.ty, self.a, self.b = b.ty, a, b
 
     def show(self):
-        return "(%s; %s)" % (self.a.show(), self.b.show())
+        # A chain of sequences written flat: its nesting is one level a `;`.
+        parts, e = [], self
+        while isinstance(e, Seq):
+            parts.append(e.a.show())
+            e = e.b
+        return "(%s)" % "; ".join(parts + [e.show()])
 
     def ev(self, env, st):
         self.a.ev(env, st)
@@ -413,6 +418,24 @@ class Let(Node):
     def ev(self, env, st):
         v = self.e.ev(env, st)
         return self.body.ev({**env, self.name: v}, st)
+
+
+class LetAnd(Node):
+    """`let x = e1 and y = e2 in body`: the values in the order written."""
+    kids = ("values", "body")
+
+    def __init__(self, names, values, body):
+        self.ty, self.names, self.values, self.body = body.ty, names, values, body
+
+    def show(self):
+        return "(let %s in %s)" % (" and ".join("%s = %s" % (n, v.show()) for n, v in
+                                               zip(self.names, self.values)), self.body.show())
+
+    def ev(self, env, st):
+        inner = dict(env)
+        for n, v in zip(self.names, self.values):
+            inner[n] = v.ev(env, st)
+        return self.body.ev(inner, st)
 
 
 def closure(params, body, env_of_call, st):
