@@ -249,6 +249,7 @@ class Generator:
             (0.5, lambda: self.fold(sc, d)),
             (0.3, lambda: self.captured_in_loop(sc, d)),
             (0.1, lambda: self.young_in_old(sc, d)),
+            (0.2, lambda: self.table(sc, d)),
             (0.6, lambda: App(INT, self.expr(FN1, sc, d), [e()])),
             (0.4, lambda: App(INT, self.expr(FN2, sc, d), [e(), e()])),
         ]
@@ -384,6 +385,29 @@ class Generator:
             test = Logic("&&", test, self.expr(BOOL, sc, d))
         return Let(w, op(REF, "ref", lit_int(0)), While(test, body))
 
+    def table(self, sc, d):
+        """A hash table of integers filled in a loop (enough to grow it at
+        times), changed, then looked up."""
+        h, i = self.fresh("t"), self.fresh("i")
+        tt = "(int, int) hashtbl__t"
+        table = Var(tt, h)
+        key = lambda s: self.pick([(2, lambda: op(INT, "land", self.expr(INT, s, 1), lit_int(7))),
+                                   (1, lambda: self.expr(INT, s, 1))])
+        inner = sc.add(i, INT)
+        fill = For(i, lit_int(0), lit_int(self.rnd.choice([3, 10, 40, 300])), False,
+                   op(UNIT, "hashtbl__add", table,
+                      key(inner) if self.chance(0.5) else Var(INT, i), self.expr(INT, inner, 1)))
+        change = self.pick([
+            (1, lambda: op(UNIT, "hashtbl__replace", table, key(sc), self.expr(INT, sc, 1))),
+            (1, lambda: op(UNIT, "hashtbl__remove", table, key(sc))),
+            (1, lambda: unit())])
+        look = self.pick([
+            (2, lambda: op(INT, "hashtbl__find", table, key(sc))),
+            (1, lambda: op(INT, "list_length", op(LIST, "hashtbl__find_all", table, key(sc)))),
+            (1, lambda: If(INT, op(BOOL, "hashtbl__mem", table, key(sc)), lit_int(1), lit_int(0))),
+            (1, lambda: op(INT, "hashtbl__length", table))])
+        return Let(h, op(tt, "hashtbl__new", lit_int(self.rnd.choice([1, 8]))), Seq(fill, Seq(change, look)))
+
     def young_in_old(self, sc, d):
         """A vector large enough to be allocated old, filled with new strings
         (each store a write barrier), then read back after more allocation."""
@@ -426,8 +450,14 @@ class Generator:
                                                  self.expr(BOOL, sc.add(x, INT), d)), l())),
             (0.4, lambda: op(LIST, self.rnd.choice(["rev", "tl"]), l())),
             (0.4, lambda: op(LIST, "@", l(), l())),
+            (0.3, lambda: self.sorted_list(sc, d)),
             (0.3, lambda: op(LIST, "list_of_vect", self.expr(VECT, sc, d))),
         ]
+
+    def sorted_list(self, sc, d):
+        a, b = self.fresh("a"), self.fresh("b")
+        order = op(BOOL, self.rnd.choice(["<=", ">="]), Var(INT, a), Var(INT, b))
+        return op(LIST, "sort__sort", Fun("int -> int -> bool", [a, b], order), self.expr(LIST, sc, d))
 
     def of_int_vect(self, sc, d):
         return [

@@ -261,8 +261,52 @@ OPERATIONS = {
     "exists": ("callst", lambda st, f, l: any(f(x) for x in l)),
     "for_all": ("callst", lambda st, f, l: all(f(x) for x in l)),
     "mem": ("call", lambda x, l: x in l),
+    "hashtbl__new": ("call", lambda n: {}),
+    "hashtbl__add": ("call", lambda h, k, v: h.setdefault(k, []).insert(0, v)),
+    "hashtbl__replace": ("call", lambda h, k, v: table_replace(h, k, v)),
+    "hashtbl__remove": ("call", lambda h, k: table_remove(h, k)),
+    "hashtbl__find": ("call", lambda h, k: table_find(h, k)),
+    "hashtbl__find_all": ("call", lambda h, k: tuple(h.get(k, ()))),
+    "hashtbl__mem": ("call", lambda h, k: bool(h.get(k))),
+    "hashtbl__length": ("call", lambda h: sum(len(v) for v in h.values())),
+    "sort__sort": ("callst", lambda st, order, l: sort_list(order, l)),
     "printexc__to_string": ("call", lambda e: bytearray(exception_text(e).encode("latin-1"))),
 }
+
+
+def table_replace(h, k, v):
+    """A table is a dict of each key's bindings, the latest first."""
+    if h.get(k):
+        h[k][0] = v
+    else:
+        h[k] = [v]
+
+
+def table_remove(h, k):
+    if h.get(k):
+        h[k].pop(0)
+
+
+def table_find(h, k):
+    if not h.get(k):
+        raise Raised(("Not_found", ()))
+    return h[k][0]
+
+
+def sort_list(order, l):
+    """A stable merge sort by the order (true: the first may come first)."""
+    if len(l) <= 1:
+        return l
+    a, b = sort_list(order, l[:len(l) // 2]), sort_list(order, l[len(l) // 2:])
+    out = []
+    while a and b:
+        if order(a[0])(b[0]):
+            out.append(a[0])
+            a = a[1:]
+        else:
+            out.append(b[0])
+            b = b[1:]
+    return tuple(out) + a + b
 
 
 def iterate(f, l):
