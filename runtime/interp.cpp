@@ -1329,8 +1329,12 @@ lbl_FLOAT_OP: {
     pc = o + 3 + (o - pc);                                                   \
     Next;                                                                    \
   } while (0)
+  /* The right operand of an update, there when the update is entered
+   * from a product (below) at its label update_NAME. */
+  double update_operand;
 #define Float_update_handler(name, place)                                    \
-  lbl_##name : Float_update(place, Double_val(acc));
+  lbl_##name : update_operand = Double_val(acc);                             \
+  update_##name : Float_update(place, update_operand);
 #define Float_updates(FLOAT_UPDATE)                                          \
   FLOAT_UPDATE(PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE, Local_n_field_k())     \
   FLOAT_UPDATE(PUSH_GET_LOCAL_FLOAT_UPDATE, Local_n_short_field())           \
@@ -1341,13 +1345,14 @@ lbl_FLOAT_OP: {
    * update's handler would only read it back. next is the update's
    * opcode. */
 #define Updated_by(name, place)                                              \
-  if (next_[0] == name) Float_update(place, product);
+  if (next_[0] == name) goto update_##name;
 #define Product_then(product, next)                                          \
   do {                                                                       \
     static_assert(PUSH_GET_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE + 1 && \
                   PUSH_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_FLOAT_UPDATE + 1, "quicken.h"); \
     unsigned char *next_ = (next);                                           \
     if (__builtin_expect((unsigned)(*next_ - PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE) < 3, 0)) { \
+      update_operand = (product);                                            \
       pc = next_ + 1;                                                        \
       Float_updates(Updated_by)                                              \
     }                                                                        \

@@ -82,9 +82,10 @@ static inline void modify(value *field, value v)
 {
   value old = *field;
   *field = v;
+  int old_young = Is_block(old) && Is_young(old);
   if (Is_block(v) && Is_young(v)) {
     young_stored(field, old);
-  } else if (gc_phase == Phase_mark && Is_block(old) && !Is_young(old) && Is_in_heap(Val_ptr(field))) {
+  } else if (gc_phase == Phase_mark && Is_block(old) && !old_young && Is_in_heap(Val_ptr(field))) {
     darken(old);
   }
 }
