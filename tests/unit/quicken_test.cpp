@@ -40,23 +40,35 @@ TEST(Quicken, QuadruplesOverrideTheTripleOrPairOfTheirFirstInstructions)
   quicken(code.data(), code.size());
   EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_MUL_INT);
   EXPECT_EQ(code[2], PUSH_GET_LOCAL_1);
-  EXPECT_EQ(code[3], GET_LOCAL_1_MUL_INT);
+  EXPECT_EQ(code[3], GET_LOCAL_1);  // the quadruple's local: left plain
   EXPECT_EQ(code[4], MUL_INT_PUSH);
   EXPECT_EQ(code[5], PUSH);
 }
 
-TEST(Quicken, AClassOfLocalsIsFoundFromTheRewrittenCode)
+TEST(Quicken, AClassOfLocalsKeepsItsPlainOpcode)
 {
   // CONST_U8 5; PUSH; GET_LOCAL_4; JUMP_IF_LT +0; GET_LOCAL_1; PUSH;
-  // GET_LOCAL_1; MUL_INT; HALT
+  // GET_LOCAL_1; MUL_INT; PUSH_MARK; GET_LOCAL_0; JUMP_IF_EQ +0;
+  // PUSH_MARK; GET_LOCAL_2; DEC_INT; PUSH_CALL_GLOBAL 30; HALT
   std::vector<unsigned char> code = {CONST_U8, 5, PUSH, GET_LOCAL_4, JUMP_IF_LT, 2, 0,
-                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, MUL_INT, HALT};
+                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, MUL_INT,
+                                     PUSH_MARK, GET_LOCAL_0, JUMP_IF_EQ, 2, 0,
+                                     PUSH_MARK, GET_LOCAL_2, DEC_INT, PUSH_CALL_GLOBAL, 30, 0,
+                                     HALT};
   quicken(code.data(), code.size());
   EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_JUMP_IF_LT);
-  EXPECT_EQ(fused_local_at(&code[3]), 4u);  // GET_LOCAL_4 as it stands
-  // Local 1 pushed then loaded: no pair of its own, the class's opcode;
-  // the load, rewritten as the pair it begins, still names local 1.
+  EXPECT_EQ(fused_local_at(&code[3]), 4u);
+  // Local 1 pushed then loaded: no pair of its own, the class's opcode.
+  // The load, which would begin the pair GET_LOCAL_1 MUL_INT, stays plain.
   EXPECT_EQ(code[7], GET_LOCAL_1_PUSH_LOCAL);
-  EXPECT_EQ(code[9], GET_LOCAL_1_MUL_INT);
+  EXPECT_EQ(code[9], GET_LOCAL_1);
   EXPECT_EQ(fused_local_at(&code[9]), 1u);
+  // A pair that names its local (PUSH_MARK GET_LOCAL_0) leaves the local's
+  // own pair as it is.
+  EXPECT_EQ(code[11], PUSH_MARK_GET_LOCAL_0);
+  EXPECT_EQ(code[12], GET_LOCAL_0_JUMP_IF_EQ);
+  // The class in the second place of a quadruple: the pair PUSH_MARK
+  // GET_LOCAL_2 written first gives way to it, and the local stays plain.
+  EXPECT_EQ(code[16], PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL);
+  EXPECT_EQ(code[17], GET_LOCAL_2);
 }
