@@ -150,6 +150,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_3_HASH,
+    &&lbl_PUSH_HASH_CONST_BUDGETS,
     &&lbl_PRIM_CALL_1_CREATE_STRING, &&lbl_PRIM_CALL_5_BLIT, &&lbl_PRIM_CALL_2_FORMAT_INT,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
@@ -815,6 +816,21 @@ lbl_PRIM_CALL_3_HASH:
     pc += 2;
     Next;
   }
+  goto lbl_PRIM_CALL_3;
+  /* PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3 of
+   * hash_univ_param, the key in acc: an integer key is hashed here with no
+   * word pushed; anything else is pushed with the limit as the instructions
+   * would, for the primitive. */
+lbl_PUSH_HASH_CONST_BUDGETS:
+  if (Is_int(acc)) {
+    acc = hash_of_int((value)pc[4], (value)pc[1], acc);
+    pc += 8;
+    Next;
+  }
+  *--asp = acc;
+  *--asp = pc[1];
+  acc = pc[4];
+  pc += 6;
   goto lbl_PRIM_CALL_3;
   /* create_string specialised at load time: a length (acc) whose string
    * fits the minor heap's room is allocated here, as alloc_string would;
@@ -1554,16 +1570,17 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
   Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
-#define Load_jumps_but_le(load, value, skip)                                  \
-  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
+#define Load_jumps_but_eq_le(load, value, skip)                               \
+  Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE)                           \
   Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Load_jumps(load, value, skip)                                         \
-  Load_jumps_but_le(load, value, skip) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
+  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Load_jumps_but_eq_le(load, value, skip) \
+  Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Load_jumps(GET_LOCAL_2, Local(2u), 1)
-  Load_jumps_but_le(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Load_jumps_but_eq_le(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1)
   Local_then(2, ADD_INT) Local_then(2, MUL_INT)
@@ -1666,6 +1683,7 @@ lbl_PUSH_GLOBAL_GET_VECTOR_SET:
   goto lbl_VECTOR_SET;
 #undef Local_arithmetic
 #undef Load_jumps
+#undef Load_jumps_but_eq_le
 #undef Local_then
 #undef Then
 #undef Return

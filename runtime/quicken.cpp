@@ -65,12 +65,12 @@ void quicken(unsigned char *code, size_t size)
 {
   const unsigned char *end = code + size;
   /* Each instruction's own opcode is read before the next one may rewrite
-   * it, so sequences are always judged on the original opcodes. The three
+   * it, so sequences are always judged on the original opcodes. The four
    * instructions before the current one are remembered (index 0 the
    * nearest); a longer sequence ending here overrides the shorter one its
    * first instruction began with. */
-  int ops[3] = {-1, -1, -1};
-  unsigned char *at[3] = {nullptr, nullptr, nullptr};
+  int ops[4] = {-1, -1, -1, -1};
+  unsigned char *at[4] = {nullptr, nullptr, nullptr, nullptr};
   for (unsigned char *p = code; p < end;) {
     int op = *p;
     size_t length = instruction_length(op, p);
@@ -90,8 +90,11 @@ void quicken(unsigned char *code, size_t size)
       *p = PRIM_CALL_2_COMPARE;
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))equal))
       *p = PRIM_CALL_2_EQUAL;
-    if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param))
+    if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param)) {
       *p = PRIM_CALL_3_HASH;
+      if (ops[3] == PUSH && ops[2] == CONST_U8 && ops[1] == PUSH && ops[0] == CONST_U8)
+        *at[3] = PUSH_HASH_CONST_BUDGETS;
+    }
     if (op == PRIM_CALL_1 && calls_primitive(p, (c_primitive)(void (*)(void))create_string))
       *p = PRIM_CALL_1_CREATE_STRING;
     if (op == PRIM_CALL_5 && calls_primitive(p, (c_primitive)(void (*)(void))blit_string))
@@ -99,6 +102,7 @@ void quicken(unsigned char *code, size_t size)
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))format_int))
       *p = PRIM_CALL_2_FORMAT_INT;
     if (op == FLOAT_OP && p[1] >= 2 && p[1] <= 5) *p = (unsigned char)(FLOAT_OP_ADD + (p[1] - 2));
+    ops[3] = ops[2], at[3] = at[2];
     ops[2] = ops[1], at[2] = at[1];
     ops[1] = ops[0], at[1] = at[0];
     ops[0] = op, at[0] = p;

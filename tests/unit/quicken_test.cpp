@@ -60,3 +60,23 @@ TEST(Quicken, AClassOfLocalsIsFoundFromTheRewrittenCode)
   EXPECT_EQ(code[9], GET_LOCAL_1_MUL_INT);
   EXPECT_EQ(fused_local_at(&code[9]), 1u);
 }
+
+TEST(Quicken, TheHashOfConstantBudgetsBeginsAtItsPush)
+{
+  // PUSH; CONST_U8 limit; PUSH; CONST_U8 count; PRIM_CALL_3 hash_univ_param
+  // (primitive 28), once with both budgets small constants, once with the
+  // count a CONST_S16, which is no such call: only its PRIM_CALL_3 changes.
+  std::vector<unsigned char> code = {PUSH, CONST_U8, 201, PUSH, CONST_U8,  21,  PRIM_CALL_3, 28, 0,
+                                     PUSH, CONST_U8, 201, PUSH, CONST_S16, 255, 255, PRIM_CALL_3,
+                                     28,   0,        HALT};
+  std::vector<unsigned char> original = code;
+  quicken(code.data(), code.size());
+  EXPECT_EQ(code[0], PUSH_HASH_CONST_BUDGETS);
+  EXPECT_EQ(code[1], CONST_U8_PUSH);  // a jump into the call finds its pairs
+  EXPECT_EQ(code[3], PUSH_CONST_U8);
+  EXPECT_EQ(code[6], PRIM_CALL_3_HASH);
+  for (size_t i : {2, 5, 7, 8}) EXPECT_EQ(code[i], original[i]);
+  EXPECT_EQ(code[9], PUSH_CONST_U8);
+  EXPECT_EQ(code[12], PUSH_CONST_S16);
+  EXPECT_EQ(code[16], PRIM_CALL_3_HASH);
+}
