@@ -87,6 +87,16 @@ static inline uint32_t read_u32(const unsigned char *p)
   fatal_error_arg("Fatal error: unknown primitive number %s.\n", text);
 }
 
+/* Whether sp lies below ret_stack_limit, which a signal handler may lower
+ * at any time: read afresh at each test, as the compare's own operand (a
+ * volatile read would be a load of its own before the compare). */
+static inline bool below_ret_stack_limit(const value *sp)
+{
+  bool below;
+  __asm__ volatile("cmp %1, %2" : "=@ccb"(below) : "m"(*(value *const *)&ret_stack_limit), "r"(sp));
+  return below;
+}
+
 typedef value (*prim1)(value);
 typedef value (*prim2)(value, value);
 typedef value (*prim3)(value, value, value);
@@ -124,6 +134,10 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   value acc, env;
   uint32_t cached;
   value *asp, *rsp;
+  /* The global table, which only a call out can replace (realloc_global)
+   * or move (a collection): read again after each, so that a global's load
+   * takes no load of the table's address first. */
+  value *globals;
   /* Checked mode only: the code pc runs in and the current instruction. */
   struct checked_place place = {{code, 0}, code};
 
@@ -254,7 +268,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     Push_pseudo_frame(), *--asp = acc, extern_asp = asp, extern_rsp = rsp;   \
   } while (0)
 #define Restore_after_gc() \
-  (acc = *asp++, env = rsp[1], rsp += 3)
+  (acc = *asp++, env = rsp[1], rsp += 3, globals = &Field(global_data, 0))
 #define Restore_after_stack_growth() \
   (asp = extern_asp, rsp = extern_rsp, Restore_after_gc())
 #define Setup_for_c_call()                                                   \
@@ -263,7 +277,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     Push_pseudo_frame(), extern_asp = asp, extern_rsp = rsp;                 \
   } while (0)
 #define Restore_after_c_call() \
-  (asp = extern_asp, rsp = extern_rsp, env = rsp[1], rsp += 3)
+  (asp = extern_asp, rsp = extern_rsp, env = rsp[1], rsp += 3, globals = &Field(global_data, 0))
 
   /* Inline minor allocation: a bump and one compare. */
 #define Alloc_small(result, size, tag)                                       \
@@ -320,7 +334,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
    * (ret_stack_limit, stacks.h), the usual case two compares. */
 #define Check_stacks_and_poll()                                              \
   do {                                                                       \
-    if (__builtin_expect(asp < arg_stack_threshold || rsp < ret_stack_limit, 0)) { \
+    if (__builtin_expect(asp < arg_stack_threshold || below_ret_stack_limit(rsp), 0)) { \
       if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {          \
         Setup_for_gc();                                                      \
         realloc_stacks();                                                    \
@@ -338,9 +352,12 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Store_return_frame(at, code_address)                                 \
   ((at)[0] = Code_word(code_address), (at)[1] = env, (at)[2] = cached)
 #define Push_return_frame(code_address) (rsp -= 3, Store_return_frame(rsp, code_address))
+  /* The cached locals popped and the return frame above them: rsp moves
+   * past both in one step and the frame is read behind it. */
 #define Pop_return_frame()                                                   \
   do {                                                                       \
-    pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3;          \
+    rsp = rsp + cached + 3;                                                  \
+    pc = Code_ptr(rsp[-3]), env = rsp[-2], cached = rsp[-1];                 \
     Check_code(pc, "the return address lies in no loaded code");            \
   } while (0)
 
@@ -350,6 +367,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 
   asp = extern_asp;
   rsp = extern_rsp;
+  globals = &Field(global_data, 0);
   pc = code;
   env = Atom_local(0);
   cached = 0;
@@ -379,14 +397,15 @@ lbl_CONST_ATOM:
   /* Global slots were verified with the code; checked, code may have been
    * rewritten since. */
 #define Check_global(g) Check((g) < Size_val(global_data), "no such global", Val_int(g))
+#define Global(g) globals[g]
 lbl_GLOBAL_GET:
   Check_global(read_u16(pc));
-  acc = Field(global_data, read_u16(pc));
+  acc = Global(read_u16(pc));
   pc += 2;
   Next;
 lbl_GLOBAL_SET:
   Check_global(read_u16(pc));
-  modify(&Field(global_data, read_u16(pc)), acc);
+  modify(&Global(read_u16(pc)), acc);
   pc += 2;
   Next;
 
@@ -533,7 +552,7 @@ lbl_PUSH_CALL_GLOBAL:
   Check_global(read_u16(pc));
   Check_ret_push(4);
   Push_frame_and_argument(acc, pc + 2);
-  acc = Field(global_data, read_u16(pc));
+  acc = Global(read_u16(pc));
   Enter_closure();
 lbl_CALL:
   Check_ret_push(4);
@@ -546,7 +565,7 @@ lbl_PUSH_TAIL_CALL_GLOBAL:
   rsp += cached;
   Check_ret_push(1);
   *--rsp = acc;
-  acc = Field(global_data, read_u16(pc));
+  acc = Global(read_u16(pc));
   Enter_closure();
 lbl_TAIL_CALL:
 tail_call:
@@ -564,7 +583,6 @@ tail_call:
     Check_args(1);                                                           \
     if (*asp != 0) goto tail_call; /* over-application: acc is a function */ \
     Check_return_frame();                                                    \
-    rsp += cached;                                                           \
     asp++;                                                                   \
     Pop_return_frame();                                                      \
     Next;                                                                    \
@@ -818,20 +836,14 @@ lbl_PRIM_CALL_3_HASH:
   }
   goto lbl_PRIM_CALL_3;
   /* PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3 of
-   * hash_univ_param, the key in acc: an integer key is hashed here with no
-   * word pushed; anything else is pushed with the limit as the instructions
-   * would, for the primitive. */
+   * hash_univ_param, the key in acc, budgets that let one value in: an
+   * integer key is hashed here with no word pushed; anything else goes on
+   * with the PUSH alone, the instructions after it doing the rest. */
 lbl_PUSH_HASH_CONST_BUDGETS:
-  if (Is_int(acc)) {
-    acc = hash_of_int((value)pc[4], (value)pc[1], acc);
-    pc += 8;
-    Next;
-  }
-  *--asp = acc;
-  *--asp = pc[1];
-  acc = pc[4];
-  pc += 6;
-  goto lbl_PRIM_CALL_3;
+  if (!Is_int(acc)) goto lbl_PUSH;
+  acc = hash_of_int_let_in(acc);
+  pc += 8;
+  Next;
   /* create_string specialised at load time: a length (acc) whose string
    * fits the minor heap's room is allocated here, as alloc_string would;
    * any other (negative, too long, or a full minor heap) goes to the
@@ -1465,7 +1477,7 @@ lbl_BREAKPOINT: {
   Push_then_load(PUSH_CONST_U8, acc, pc[1], 2)
   Push_then_load(PUSH_CONST_S16, acc, (value)read_s16(pc + 1), 3)
   Push_then_load(PUSH_CONST_ATOM_0, acc, Atom_local(0), 1)
-  Push_then_load(PUSH_GLOBAL_GET, acc, Field(global_data, read_u16(pc + 1)), 3)
+  Push_then_load(PUSH_GLOBAL_GET, acc, Global(read_u16(pc + 1)), 3)
   Push_then_load(PUSH_MARK_GET_LOCAL_0, 0, Local(0u), 1)
   Push_then_load(PUSH_MARK_GET_LOCAL_1, 0, Local(1u), 1)
   Push_then_load(PUSH_MARK_GET_LOCAL_2, 0, Local(2u), 1)
@@ -1560,7 +1572,7 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
-  Then(GLOBAL_GET_VECTOR_GET, Field(global_data, read_u16(pc)), 3, VECTOR_GET)
+  Then(GLOBAL_GET_VECTOR_GET, Global(read_u16(pc)), 3, VECTOR_GET)
   Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
@@ -1673,12 +1685,12 @@ lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
   *--asp = acc;
-  acc = Field(global_data, read_u16(pc + 1));
+  acc = Global(read_u16(pc + 1));
   pc += 4;
   goto lbl_VECTOR_GET;
 lbl_PUSH_GLOBAL_GET_VECTOR_SET:
   *--asp = acc;
-  acc = Field(global_data, read_u16(pc + 1));
+  acc = Global(read_u16(pc + 1));
   pc += 4;
   goto lbl_VECTOR_SET;
 #undef Local_arithmetic

@@ -18,11 +18,14 @@
  *
  * A pattern may name, after its first instruction, Any_local in place of
  * one: any of GET_LOCAL_0 .. GET_LOCAL_5. One fused opcode then serves
- * them all, its handler finding the local from the code through
- * fused_first (below): whatever sequence began at that instruction
- * rewrote its opcode, the rewritten opcode begins with the same
- * instruction. This keeps the per-local
- * variants few (scripts/fused-counts tells which are used).
+ * them all, its handler finding the local from that instruction's opcode
+ * (fused_local_at, below). The pass leaves such an instruction plain: no
+ * sequence that begins there is rewritten, so the handler reads the local's
+ * number straight from the byte, with no table between the code and the
+ * local. Only a jump to that instruction would have run such a sequence
+ * (the fused handler passes over it), and it runs the plain instructions
+ * instead. This keeps the per-local variants few (scripts/fused-counts
+ * tells which are used).
  *
  * FUSED(name, first, second) */
 #ifndef VESK_QUICKEN_H
@@ -290,10 +293,10 @@ constexpr fused_first_table make_fused_first(void)
 inline constexpr fused_first_table fused_first = make_fused_first();
 
 /* The local that the instruction at p, a short GET_LOCAL as a pattern's
- * Any_local matched it, loads. */
+ * Any_local matched it (and left plain), loads. */
 static inline unsigned fused_local_at(const unsigned char *p)
 {
-  return fused_first.of[*p] - GET_LOCAL_0;
+  return *p - GET_LOCAL_0;
 }
 
 /* Rewrites the sequences of the verified code [code, code + size) in

@@ -2,10 +2,10 @@
 ; what the primitive gives: the key's low 30 bits when the budgets (count,
 ; then limit) let one value in, 0 when they let none. Any other key goes to
 ; the primitive: "ab" mixes its bytes, 97 * 19 + 98. The call as it is
-; usually written, the key pushed and both budgets small constants, is one
-; fused form; a key loaded before a jump lets the form begin at its PUSH
-; (the key's load and the PUSH would otherwise be a pair of their own). One
-; call enters the form at its second PUSH, by a jump.
+; usually written, the key pushed and both budgets small constants that let
+; one value in, is one fused form; a key loaded before a jump lets the form
+; begin at its PUSH (the key's load and the PUSH would otherwise be a pair
+; of their own). One call enters the form at its second PUSH, by a jump.
 .globals 23
 .global 20 "%d\n"
 .global 21 "ab"
