@@ -654,13 +654,12 @@ lbl_PUSH_HANDLER: {
    * the usual case, is copied as the Whole_copy words that end at its top,
    * all read before any is written, with no loop: the words read below the
    * cache are the trap frame and the free stack beneath it, and those
-   * written below the copy fall in the free stack, inside the margin that
-   * every function entry leaves (Stack_threshold_bytes). The checked mode,
-   * which tests every push against the stack's end, copies the cache
-   * alone. */
+   * written below the copy fall in the free stack, or, when the code has
+   * pushed all it may since the function's entry, in the stack's scratch
+   * words. The checked mode, which tests every push against the stack's
+   * end, copies the cache alone. */
   const value *cache = rsp + Trap_frame_size;
-  enum { Whole_copy = 8 };
-  static_assert(Whole_copy * sizeof(value) < Stack_threshold_bytes, "the whole copy fits the margin");
+  enum { Whole_copy = Stack_scratch_words };
   if (!Checked && c <= Whole_copy) {
     typedef value four_words __attribute__((vector_size(4 * sizeof(value))));
     four_words low, high;
