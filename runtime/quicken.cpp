@@ -70,7 +70,7 @@ struct local_slot_table {
 constexpr local_slot_table make_local_slots(void)
 {
   local_slot_table t{};
-#define Any_bit(pattern, j) ((pattern) == Any_local ? 1 << (j) : 0)
+#define Any_bit(pattern, j) ((int)(pattern) == Any_local ? 1 << (j) : 0)
 #define Pair_slots(name, a, b) t.of[name] = Any_bit(b, 0);
   FUSED_OPCODES(Pair_slots)
 #undef Pair_slots
