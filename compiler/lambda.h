@@ -39,6 +39,10 @@ constexpr size_t max_block_fields = 200;
 struct LVar : Node {
   std::string name; // for listings only
   int id = 0;       // unique within a unit, for listings
+  // A for loop's variable whose lower bound is a constant of 0 or more:
+  // never negative in the body, so a checked access at it tests the length
+  // only.
+  bool non_negative = false;
 };
 
 // A constant as the data section will hold it, or an immediate.

@@ -5,22 +5,7 @@
 #include "stacks.h"
 #include "vesk/memory.h"
 #include "vesk/misc.h"
-
-/* Whether the minor heap has room for a block of size fields. */
-static inline bool young_room(mlsize_t size)
-{
-  return young_ptr + (size + 1) * sizeof(value) <= young_end;
-}
-
-/* The block of size fields taken from the minor heap, which has room for it
- * (a bump of young_ptr), with its header written. */
-static inline value take_young(mlsize_t size, tag_t tag)
-{
-  char *p = young_ptr;
-  young_ptr = p + (size + 1) * sizeof(value);
-  *(header_t *)p = Make_header(size, Color_black, tag);
-  return Val_ptr(p + sizeof(value));
-}
+#include "young_alloc.h"
 
 /* The request did not fit: empty the minor heap, then take the block from
  * the start of the emptied area. Out of line, so that the fast paths of
@@ -50,20 +35,10 @@ value copy_double(double d)
   return v;
 }
 
-/* A string's last word: 0 in every byte past the length but the last,
- * which is the count of the others, 4 * size - 1 - len. It is written whole,
- * in one store (the last byte is the word's top byte on a little-endian
- * host); the string's own bytes in that word are the caller's to fill. */
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the padding count is the top byte");
-static inline value last_string_word(mlsize_t size, mlsize_t len)
-{
-  return (value)(size * 4 - 1 - len) << 24;
-}
-
 /* A string that the minor heap has no room for, or too long to live there. */
 [[gnu::noinline]] static value alloc_string_elsewhere(mlsize_t len)
 {
-  mlsize_t size = len / 4 + 1;
+  mlsize_t size = string_wosize(len);
   value s = size <= Max_young_size ? alloc_after_collection(size, String_tag)
                                    : alloc_shr(size, String_tag);
   Field(s, size - 1) = last_string_word(size, len);
@@ -74,11 +49,9 @@ static inline value last_string_word(mlsize_t size, mlsize_t len)
  * no register to save. */
 value alloc_string(mlsize_t len)
 {
-  mlsize_t size = len / 4 + 1;
-  if (size > Max_young_size || !young_room(size)) return alloc_string_elsewhere(len);
-  value s = take_young(size, String_tag);
-  ((value *)young_ptr)[-1] = last_string_word(size, len); /* the block ends at young_ptr */
-  return s;
+  if (len > Max_young_string_length || !young_room(string_wosize(len)))
+    return alloc_string_elsewhere(len);
+  return take_young_string(len);
 }
 
 value copy_string(const char *text)

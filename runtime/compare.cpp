@@ -49,15 +49,6 @@ inline int32_t string_difference(value a, value b)
   return (int32_t)la - (int32_t)lb;
 }
 
-/* For equality alone: nonzero when two strings differ. Strings of different
- * lengths need no look at their bytes. */
-inline int32_t string_inequality(value a, value b)
-{
-  mlsize_t la = string_length(a);
-  if (la != string_length(b)) return 1;
-  return common_prefix_length(a, b, la) != la;
-}
-
 /* -1, 0 or 1; a NaN on either side makes the result 1. */
 inline int32_t float_difference(value a, value b)
 {

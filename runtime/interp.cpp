@@ -16,6 +16,7 @@
 #include "checked.h"
 #include "compare.h"
 #include "debugger.h"
+#include "decimal.h"
 #include "hash.h"
 #include "major_gc.h"
 #include "minor_gc.h"
@@ -25,10 +26,12 @@
 #include "signals.h"
 #include "startup.h"
 #include "stacks.h"
+#include "str.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
 #include "vesk/misc.h"
 #include "vesk/prims.h"
+#include "young_alloc.h"
 
 unsigned char *callback_code, *return_from_interrupt, *raise_break_exn;
 
@@ -84,6 +87,16 @@ static inline uint32_t read_u32(const unsigned char *p)
   fatal_error_arg("Fatal error: unknown primitive number %s.\n", text);
 }
 
+/* Whether sp lies below ret_stack_limit, which a signal handler may lower
+ * at any time: read afresh at each test, as the compare's own operand (a
+ * volatile read would be a load of its own before the compare). */
+static inline bool below_ret_stack_limit(const value *sp)
+{
+  bool below;
+  __asm__ volatile("cmp %1, %2" : "=@ccb"(below) : "m"(*(value *const *)&ret_stack_limit), "r"(sp));
+  return below;
+}
+
 typedef value (*prim1)(value);
 typedef value (*prim2)(value, value);
 typedef value (*prim3)(value, value, value);
@@ -121,6 +134,10 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
   value acc, env;
   uint32_t cached;
   value *asp, *rsp;
+  /* The global table, which only a call out can replace (realloc_global)
+   * or move (a collection): read again after each, so that a global's load
+   * takes no load of the table's address first. */
+  value *globals;
   /* Checked mode only: the code pc runs in and the current instruction. */
   struct checked_place place = {{code, 0}, code};
 
@@ -147,6 +164,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_3_HASH,
+    &&lbl_PUSH_HASH_CONST_BUDGETS,
+    &&lbl_PRIM_CALL_1_CREATE_STRING, &&lbl_PRIM_CALL_5_BLIT, &&lbl_PRIM_CALL_2_FORMAT_INT,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
     &&lbl_PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE, &&lbl_PUSH_GET_LOCAL_FLOAT_UPDATE,
@@ -251,7 +270,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     Push_pseudo_frame(), *--asp = acc, extern_asp = asp, extern_rsp = rsp;   \
   } while (0)
 #define Restore_after_gc() \
-  (acc = *asp++, env = rsp[1], rsp += 3)
+  (acc = *asp++, env = rsp[1], rsp += 3, globals = &Field(global_data, 0))
 #define Restore_after_stack_growth() \
   (asp = extern_asp, rsp = extern_rsp, Restore_after_gc())
 #define Setup_for_c_call()                                                   \
@@ -260,7 +279,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     Push_pseudo_frame(), extern_asp = asp, extern_rsp = rsp;                 \
   } while (0)
 #define Restore_after_c_call() \
-  (asp = extern_asp, rsp = extern_rsp, env = rsp[1], rsp += 3)
+  (asp = extern_asp, rsp = extern_rsp, env = rsp[1], rsp += 3, globals = &Field(global_data, 0))
 
   /* Inline minor allocation: a bump and one compare. */
 #define Alloc_small(result, size, tag)                                       \
@@ -317,7 +336,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
    * (ret_stack_limit, stacks.h), the usual case two compares. */
 #define Check_stacks_and_poll()                                              \
   do {                                                                       \
-    if (__builtin_expect(asp < arg_stack_threshold || rsp < ret_stack_limit, 0)) { \
+    if (__builtin_expect(asp < arg_stack_threshold || below_ret_stack_limit(rsp), 0)) { \
       if (asp < arg_stack_threshold || rsp < ret_stack_threshold) {          \
         Setup_for_gc();                                                      \
         realloc_stacks();                                                    \
@@ -335,9 +354,12 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Store_return_frame(at, code_address)                                 \
   ((at)[0] = Code_word(code_address), (at)[1] = env, (at)[2] = cached)
 #define Push_return_frame(code_address) (rsp -= 3, Store_return_frame(rsp, code_address))
+  /* The cached locals popped and the return frame above them: rsp moves
+   * past both in one step and the frame is read behind it. */
 #define Pop_return_frame()                                                   \
   do {                                                                       \
-    pc = Code_ptr(rsp[0]), env = rsp[1], cached = rsp[2], rsp += 3;          \
+    rsp = rsp + cached + 3;                                                  \
+    pc = Code_ptr(rsp[-3]), env = rsp[-2], cached = rsp[-1];                 \
     Check_code(pc, "the return address lies in no loaded code");            \
   } while (0)
 
@@ -347,6 +369,7 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 
   asp = extern_asp;
   rsp = extern_rsp;
+  globals = &Field(global_data, 0);
   pc = code;
   env = Atom_local(0);
   cached = 0;
@@ -376,14 +399,15 @@ lbl_CONST_ATOM:
   /* Global slots were verified with the code; checked, code may have been
    * rewritten since. */
 #define Check_global(g) Check((g) < Size_val(global_data), "no such global", Val_int(g))
+#define Global(g) globals[g]
 lbl_GLOBAL_GET:
   Check_global(read_u16(pc));
-  acc = Field(global_data, read_u16(pc));
+  acc = Global(read_u16(pc));
   pc += 2;
   Next;
 lbl_GLOBAL_SET:
   Check_global(read_u16(pc));
-  modify(&Field(global_data, read_u16(pc)), acc);
+  modify(&Global(read_u16(pc)), acc);
   pc += 2;
   Next;
 
@@ -530,7 +554,7 @@ lbl_PUSH_CALL_GLOBAL:
   Check_global(read_u16(pc));
   Check_ret_push(4);
   Push_frame_and_argument(acc, pc + 2);
-  acc = Field(global_data, read_u16(pc));
+  acc = Global(read_u16(pc));
   Enter_closure();
 lbl_CALL:
   Check_ret_push(4);
@@ -543,7 +567,7 @@ lbl_PUSH_TAIL_CALL_GLOBAL:
   rsp += cached;
   Check_ret_push(1);
   *--rsp = acc;
-  acc = Field(global_data, read_u16(pc));
+  acc = Global(read_u16(pc));
   Enter_closure();
 lbl_TAIL_CALL:
 tail_call:
@@ -561,7 +585,6 @@ tail_call:
     Check_args(1);                                                           \
     if (*asp != 0) goto tail_call; /* over-application: acc is a function */ \
     Check_return_frame();                                                    \
-    rsp += cached;                                                           \
     asp++;                                                                   \
     Pop_return_frame();                                                      \
     Next;                                                                    \
@@ -629,18 +652,28 @@ lbl_PUSH_HANDLER: {
   Trap_asp(rsp) = Stack_word(asp);
   Trap_link(rsp) = Stack_word(tp);
   tp = rsp;
-  /* The protected code works on a copy of the cache: a few words, copied
-   * in place two at a time rather than through a library call (the copy
-   * lies below the trap frame, the cache above it). */
-  rsp -= c;
-  const value *cache = rsp + c + Trap_frame_size;
-  uint32_t i = 0;
-  for (; i + 1 < c; i += 2) {
-    uint64_t two;
-    memcpy(&two, cache + i, sizeof two);
-    memcpy(rsp + i, &two, sizeof two);
+  /* The protected code works on a copy of the cache (the copy lies below
+   * the trap frame, the cache above it). A cache of up to Whole_copy words,
+   * the usual case, is copied as the Whole_copy words that end at its top,
+   * all read before any is written, with no loop: the words read below the
+   * cache are the trap frame and the free stack beneath it, and those
+   * written below the copy fall in the free stack, or, when the code has
+   * pushed all it may since the function's entry, in the stack's scratch
+   * words. The checked mode, which tests every push against the stack's
+   * end, copies the cache alone. */
+  const value *cache = rsp + Trap_frame_size;
+  enum { Whole_copy = Stack_scratch_words };
+  if (!Checked && c <= Whole_copy) {
+    typedef value four_words __attribute__((vector_size(4 * sizeof(value))));
+    four_words low, high;
+    memcpy(&low, cache + c - Whole_copy, sizeof low);
+    memcpy(&high, cache + c - Whole_copy + 4, sizeof high);
+    memcpy(rsp - Whole_copy, &low, sizeof low);
+    memcpy(rsp - Whole_copy + 4, &high, sizeof high);
   }
-  if (i < c) rsp[i] = cache[i];
+  rsp -= c;
+  if (Checked || c > Whole_copy)
+    for (uint32_t i = 0; i < c; i++) rsp[i] = cache[i];
   *--asp = 0;
   pc += 2;
   Next;
@@ -803,6 +836,57 @@ lbl_PRIM_CALL_3_HASH:
     Next;
   }
   goto lbl_PRIM_CALL_3;
+  /* PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3 of
+   * hash_univ_param, the key in acc, budgets that let one value in: an
+   * integer key is hashed here with no word pushed; anything else goes on
+   * with the PUSH alone, the instructions after it doing the rest. */
+lbl_PUSH_HASH_CONST_BUDGETS:
+  if (!Is_int(acc)) goto lbl_PUSH;
+  acc = hash_of_int_let_in(acc);
+  pc += 8;
+  Next;
+  /* create_string specialised at load time: a length (acc) whose string
+   * fits the minor heap's room is allocated here, as alloc_string would;
+   * any other (negative, too long, or a full minor heap) goes to the
+   * primitive, which collects or raises. */
+lbl_PRIM_CALL_1_CREATE_STRING: {
+  uint32_t len = (uint32_t)Int_val(acc); /* a negative length is above the bound */
+  if (len <= Max_young_string_length && young_room(string_wosize(len))) {
+    acc = take_young_string(len);
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_1;
+}
+  /* blit_string specialised at load time: the source string in acc, then
+   * its start, the destination, its start and the length on the stack. A
+   * range inside both strings is copied here; any other goes to the
+   * primitive, which raises. */
+lbl_PRIM_CALL_5_BLIT:
+  if (blit_inside(acc, asp[0], asp[1], asp[2], asp[3])) {
+    acc = Atom_local(0);
+    asp += 4;
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_5;
+  /* format_int specialised at load time: the format "%d" (acc) of an
+   * integer (the top of the stack) is written here when its string fits the
+   * minor heap's room; any other format, or a full minor heap, goes to the
+   * primitive. */
+lbl_PRIM_CALL_2_FORMAT_INT:
+  if (is_percent_d(acc)) {
+    int32_t n = Int_val(asp[0]);
+    mlsize_t len = decimal_length(n);
+    if (young_room(string_wosize(len))) {
+      acc = take_young_string(len);
+      write_decimal(String_val(acc) + len, n);
+      asp += 1;
+      pc += 2;
+      Next;
+    }
+  }
+  goto lbl_PRIM_CALL_2;
 
   /* Blocks */
 lbl_MAKE_BLOCK: {
@@ -841,15 +925,18 @@ lbl_MAKE_BLOCK: {
     for (int i = 1; i < n; i++) Field(block, i) = *asp++;                    \
     acc = block;                                                             \
   } while (0)
-#define Make_block_handlers(n)                                               \
-  lbl_MAKE_BLOCK_##n : Make_block_n(n);                                      \
-  Next;                                                                      \
-  lbl_MAKE_BLOCK_##n##_RETURN : Make_block_n(n);                             \
-  pc += 1;                                                                   \
+lbl_MAKE_BLOCK_2:
+  Make_block_n(2);
+  Next;
+lbl_MAKE_BLOCK_2_RETURN:
+  Make_block_n(2);
+  pc += 1;
   goto lbl_RETURN;
-  Make_block_handlers(2) Make_block_handlers(3)
 lbl_MAKE_BLOCK_1:
   Make_block_n(1);
+  Next;
+lbl_MAKE_BLOCK_3:
+  Make_block_n(3);
   Next;
 lbl_MAKE_BLOCK_4:
   Make_block_n(4);
@@ -860,7 +947,6 @@ lbl_MAKE_BLOCK_2_PUSH_GET_LOCAL_1: /* pc skips PUSH and GET_LOCAL_1 */
   acc = Local(1u);
   pc += 2;
   Next;
-#undef Make_block_handlers
 #undef Make_block_n
 lbl_TAG_OF:
   Check_block(acc, "the accumulator");
@@ -1416,17 +1502,21 @@ lbl_NE_FLOAT:
   asp++;
   Next;
 
-  /* Strings */
-#define Compare_strings(name, op)                                            \
+  /* Strings: compared in line (equality without the order, and without
+   * the bytes of strings of different lengths). */
+#define Compare_strings(name, result)                                        \
   lbl_##name : Check_args(1);                                                \
   Check_string(acc, "the accumulator");                                      \
   Check_string(asp[0], "the top of the argument stack");                     \
-  acc = Bool_local(Int_val(compare_strings(acc, *asp)) op 0);     \
+  acc = Bool_local(result);                                                  \
   asp++;                                                                     \
   Next;
-  Compare_strings(EQ_STRING, ==) Compare_strings(NE_STRING, !=)
-  Compare_strings(LT_STRING, <) Compare_strings(GT_STRING, >)
-  Compare_strings(LE_STRING, <=) Compare_strings(GE_STRING, >=)
+  Compare_strings(EQ_STRING, !string_inequality(acc, *asp))
+  Compare_strings(NE_STRING, string_inequality(acc, *asp))
+  Compare_strings(LT_STRING, string_order(acc, *asp) < 0)
+  Compare_strings(GT_STRING, string_order(acc, *asp) > 0)
+  Compare_strings(LE_STRING, string_order(acc, *asp) <= 0)
+  Compare_strings(GE_STRING, string_order(acc, *asp) >= 0)
 #undef Compare_strings
 
   /* Debugging */
@@ -1467,7 +1557,7 @@ lbl_BREAKPOINT: {
   Push_then_load(PUSH_CONST_U8, acc, pc[1], 2)
   Push_then_load(PUSH_CONST_S16, acc, (value)read_s16(pc + 1), 3)
   Push_then_load(PUSH_CONST_ATOM_0, acc, Atom_local(0), 1)
-  Push_then_load(PUSH_GLOBAL_GET, acc, Field(global_data, read_u16(pc + 1)), 3)
+  Push_then_load(PUSH_GLOBAL_GET, acc, Global(read_u16(pc + 1)), 3)
   Push_then_load(PUSH_MARK_GET_LOCAL_0, 0, Local(0u), 1)
   Push_then_load(PUSH_MARK_GET_LOCAL_1, 0, Local(1u), 1)
   Push_then_load(PUSH_MARK_GET_LOCAL_2, 0, Local(2u), 1)
@@ -1562,7 +1652,7 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
-  Then(GLOBAL_GET_VECTOR_GET, Field(global_data, read_u16(pc)), 3, VECTOR_GET)
+  Then(GLOBAL_GET_VECTOR_GET, Global(read_u16(pc)), 3, VECTOR_GET)
   Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
@@ -1572,18 +1662,20 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
   Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
+#define Load_jumps_ne_ge(load, value, skip)                                   \
+  Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Load_jumps(load, value, skip)                                         \
-  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
-  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE) \
-  Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
+  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Load_jumps_ne_ge(load, value, skip) \
+  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT)                           \
+  Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Local_then(2, JUMP_IF_NE) Local_then(2, JUMP_IF_LT) Local_then(2, JUMP_IF_LE)
-  Load_jumps(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Load_jumps_ne_ge(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
-  Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT) Local_then(2, SUB_INT)
-  Local_then(0, MOD_INT) Local_then(1, DIV_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
+  Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
+  Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
@@ -1655,15 +1747,21 @@ lbl_PUSH_PUSH_MARK_LOCAL:
 lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
-  /* A call of a global g on a local less one (PUSH_MARK, a short GET_LOCAL,
-   * DEC_INT, PUSH_CALL_GLOBAL g) or on acc less two (DEC_INT, DEC_INT,
-   * PUSH_CALL_GLOBAL g): the work of PUSH_CALL_GLOBAL g, whose handler
-   * reads g at pc. */
-lbl_PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL:
-  *--asp = 0;
-  acc = Local(fused_local_at(pc)) - 2;
-  pc += 3;
-  goto lbl_PUSH_CALL_GLOBAL;
+  /* A call of a global g on a local less one after a mark or acc pushed
+   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g), a
+   * tail call on a local plus one after acc pushed (PUSH, a short
+   * GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g), or a call on acc less two
+   * (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of the call
+   * instruction, whose handler reads g at pc. */
+#define Push_local_step_call(name, pushed, step, call)                       \
+  lbl_##name : *--asp = (pushed);                                            \
+  acc = Local(fused_local_at(pc)) + (value)(step);                           \
+  pc += 3;                                                                   \
+  goto lbl_##call;
+  Push_local_step_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0, -2, PUSH_CALL_GLOBAL)
+  Push_local_step_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc, -2, PUSH_CALL_GLOBAL)
+  Push_local_step_call(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, acc, 2, PUSH_TAIL_CALL_GLOBAL)
+#undef Push_local_step_call
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
@@ -1672,16 +1770,17 @@ lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
    * operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
   *--asp = acc;
-  acc = Field(global_data, read_u16(pc + 1));
+  acc = Global(read_u16(pc + 1));
   pc += 4;
   goto lbl_VECTOR_GET;
 lbl_PUSH_GLOBAL_GET_VECTOR_SET:
   *--asp = acc;
-  acc = Field(global_data, read_u16(pc + 1));
+  acc = Global(read_u16(pc + 1));
   pc += 4;
   goto lbl_VECTOR_SET;
 #undef Local_arithmetic
 #undef Load_jumps
+#undef Load_jumps_ne_ge
 #undef Local_then
 #undef Then
 #undef Return

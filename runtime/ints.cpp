@@ -1,6 +1,7 @@
 /* Integers from and to text: int_of_string and format_int. */
 #include <string.h>
 
+#include "decimal.h"
 #include "format.h"
 #include "vesk/fail.h"
 #include "vesk/memory.h"
@@ -49,45 +50,14 @@ value int_of_string(value s)
   return Val_int(negative ? 0u - n : n);
 }
 
-/* The decimal digits of 0 to 99, two for each, so that "%d" divides once
- * for every two digits. */
-static const char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-/* "%d", the most frequent format (every integer shown or made a string),
- * written without the C library's formatting: the digits are counted
- * first, so that they go straight into the string. May collect. */
+/* "%d", in a new string. May collect. */
 static value format_decimal(int32_t n)
 {
-  uint32_t u = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
-  mlsize_t len = n < 0 ? 2 : 1;
-  for (uint32_t bound = 10; u >= bound; bound *= 10) {
-    len++;
-    if (bound == 1000000000u) break; /* 10^10 does not fit in 32 bits */
-  }
+  mlsize_t len = decimal_length(n);
   value result = alloc_string(len);
-  char *p = String_val(result) + len;
-  for (; u >= 100; u /= 100) {
-    p -= 2;
-    memcpy(p, digit_pairs + 2 * (u % 100), 2);
-  }
-  if (u >= 10) {
-    p -= 2;
-    memcpy(p, digit_pairs + 2 * u, 2);
-  } else {
-    *--p = (char)('0' + u);
-  }
-  if (n < 0) *--p = '-';
+  write_decimal(String_val(result) + len, n);
   return result;
 }
-
-/* The text of "%d" as the first word of a string's block: the two bytes,
- * then the padding (a 0, and the count 1 of the bytes before it). Only the
- * two-byte string "%d" has a block of one word that holds it. */
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is the low byte");
-static const uint32_t percent_d_word = '%' | 'd' << 8 | 1u << 24;
 
 /* Any format but "%d": checked, then given to the C library. Out of line,
  * so that the "%d" path of format_int saves no registers for it. */
@@ -117,6 +87,6 @@ static const uint32_t percent_d_word = '%' | 'd' << 8 | 1u << 24;
  * collect. */
 value format_int(value fmt, value arg)
 {
-  if (Size_val(fmt) == 1 && Field(fmt, 0) == percent_d_word) return format_decimal(Int_val(arg));
+  if (is_percent_d(fmt)) return format_decimal(Int_val(arg));
   return format_int_by_library(fmt, arg);
 }

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "hash.h"
 #include "vesk/prims.h"
 
 int fused_code_loaded = 0;
@@ -61,41 +62,99 @@ static int fused_quad(int first, int second, int third, int fourth)
   return -1;
 }
 
+/* The slots of each fused opcode's sequence that its pattern names
+ * Any_local: bit j for the instruction j after the first. */
+struct local_slot_table {
+  unsigned char of[256];
+};
+constexpr local_slot_table make_local_slots(void)
+{
+  local_slot_table t{};
+#define Any_bit(pattern, j) ((int)(pattern) == Any_local ? 1 << (j) : 0)
+#define Pair_slots(name, a, b) t.of[name] = Any_bit(b, 0);
+  FUSED_OPCODES(Pair_slots)
+#undef Pair_slots
+#define Triple_slots(name, a, b, c) t.of[name] = Any_bit(b, 0) | Any_bit(c, 1);
+  FUSED_TRIPLES(Triple_slots)
+#undef Triple_slots
+#define Quad_slots(name, a, b, c, d) t.of[name] = Any_bit(b, 0) | Any_bit(c, 1) | Any_bit(d, 2);
+  FUSED_QUADS(Quad_slots)
+#undef Quad_slots
+#undef Any_bit
+  return t;
+}
+static constexpr local_slot_table local_slots = make_local_slots();
+
+/* The sequence of the fused opcode begun k + 1 instructions before the
+ * current one, whose other instructions lie at at[k - 1] .. at[0] and at the
+ * current one: those its pattern names Any_local get their original opcode
+ * back and are kept from rewriting (kept_here for the current one). */
+static void keep_plain(int fused, int k, unsigned char *const at[3], const int ops[3],
+                       bool kept[3], bool *kept_here)
+{
+  for (int j = 0; j <= k; j++) {
+    if (!(local_slots.of[fused] & (1 << j))) continue;
+    int slot = k - 1 - j;
+    if (slot < 0) {
+      *kept_here = true;
+    } else {
+      *at[slot] = (unsigned char)ops[slot];
+      kept[slot] = true;
+    }
+  }
+}
+
 void quicken(unsigned char *code, size_t size)
 {
   const unsigned char *end = code + size;
   /* Each instruction's own opcode is read before the next one may rewrite
    * it, so sequences are always judged on the original opcodes. The three
    * instructions before the current one are remembered (index 0 the
-   * nearest); a longer sequence ending here overrides the shorter one its
-   * first instruction began with. */
-  int ops[3] = {-1, -1, -1};
-  unsigned char *at[3] = {nullptr, nullptr, nullptr};
+   * nearest, the current one index -1 below), and a fourth for the hash
+   * call of constant budgets (below); a longer sequence ending here
+   * overrides the shorter one its first instruction began with. An
+   * instruction that a chosen sequence names Any_local keeps its plain
+   * opcode (kept): its handler reads the local's number from it. */
+  int ops[4] = {-1, -1, -1, -1};
+  unsigned char *at[4] = {nullptr, nullptr, nullptr, nullptr};
+  bool kept[3] = {false, false, false};
   for (unsigned char *p = code; p < end;) {
     int op = *p;
     size_t length = instruction_length(op, p);
-    if (at[0] != nullptr) {
+    bool kept_here = false;
+    if (at[0] != nullptr && !kept[0]) {
       int fused = fused_opcode(ops[0], op);
-      if (fused >= 0) *at[0] = (unsigned char)fused;
+      if (fused >= 0) *at[0] = (unsigned char)fused, keep_plain(fused, 0, at, ops, kept, &kept_here);
     }
-    if (at[1] != nullptr) {
+    if (at[1] != nullptr && !kept[1]) {
       int fused = fused_triple(ops[1], ops[0], op);
-      if (fused >= 0) *at[1] = (unsigned char)fused;
+      if (fused >= 0) *at[1] = (unsigned char)fused, keep_plain(fused, 1, at, ops, kept, &kept_here);
     }
-    if (at[2] != nullptr) {
+    if (at[2] != nullptr && !kept[2]) {
       int fused = fused_quad(ops[2], ops[1], ops[0], op);
-      if (fused >= 0) *at[2] = (unsigned char)fused;
+      if (fused >= 0) *at[2] = (unsigned char)fused, keep_plain(fused, 2, at, ops, kept, &kept_here);
     }
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))compare))
       *p = PRIM_CALL_2_COMPARE;
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))equal))
       *p = PRIM_CALL_2_EQUAL;
-    if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param))
+    if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param)) {
       *p = PRIM_CALL_3_HASH;
+      if (ops[3] == PUSH && ops[2] == CONST_U8 && ops[1] == PUSH && ops[0] == CONST_U8 &&
+          hash_lets_one_value(at[0][1], at[2][1]))
+        *at[3] = PUSH_HASH_CONST_BUDGETS;
+    }
+    if (op == PRIM_CALL_1 && calls_primitive(p, (c_primitive)(void (*)(void))create_string))
+      *p = PRIM_CALL_1_CREATE_STRING;
+    if (op == PRIM_CALL_5 && calls_primitive(p, (c_primitive)(void (*)(void))blit_string))
+      *p = PRIM_CALL_5_BLIT;
+    if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))format_int))
+      *p = PRIM_CALL_2_FORMAT_INT;
     if (op == FLOAT_OP && p[1] >= 2 && p[1] <= 5) *p = (unsigned char)(FLOAT_OP_ADD + (p[1] - 2));
-    ops[2] = ops[1], at[2] = at[1];
-    ops[1] = ops[0], at[1] = at[0];
-    ops[0] = op, at[0] = p;
+    ops[3] = ops[2], at[3] = at[2];
+    ops[2] = ops[1], at[2] = at[1], kept[2] = kept[1];
+    ops[1] = ops[0], at[1] = at[0], kept[1] = kept[0];
+    ops[0] = op, at[0] = p, kept[0] = kept_here;
     p += length;
   }
   quicken_floats(code, size);

@@ -18,11 +18,14 @@
  *
  * A pattern may name, after its first instruction, Any_local in place of
  * one: any of GET_LOCAL_0 .. GET_LOCAL_5. One fused opcode then serves
- * them all, its handler finding the local from the code through
- * fused_first (below): whatever sequence began at that instruction
- * rewrote its opcode, the rewritten opcode begins with the same
- * instruction. This keeps the per-local
- * variants few (scripts/fused-counts tells which are used).
+ * them all, its handler finding the local from that instruction's opcode
+ * (fused_local_at, below). The pass leaves such an instruction plain: no
+ * sequence that begins there is rewritten, so the handler reads the local's
+ * number straight from the byte, with no table between the code and the
+ * local. Only a jump to that instruction would have run such a sequence
+ * (the fused handler passes over it), and it runs the plain instructions
+ * instead. This keeps the per-local variants few (scripts/fused-counts
+ * tells which are used).
  *
  * FUSED(name, first, second) */
 #ifndef VESK_QUICKEN_H
@@ -80,11 +83,9 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_2_JUMP_IF_NE, GET_LOCAL_2, JUMP_IF_NE)   \
   FUSED(GET_LOCAL_2_JUMP_IF_LT, GET_LOCAL_2, JUMP_IF_LT)   \
   FUSED(GET_LOCAL_2_JUMP_IF_LE, GET_LOCAL_2, JUMP_IF_LE)   \
-  LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)    \
+  LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)                                \
   FUSED(GET_LOCAL_2_ADD_INT, GET_LOCAL_2, ADD_INT)         \
-  FUSED(GET_LOCAL_2_SUB_INT, GET_LOCAL_2, SUB_INT)         \
   FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
-  FUSED(GET_LOCAL_1_DIV_INT, GET_LOCAL_1, DIV_INT)         \
   FUSED(GET_LOCAL_2_DIV_INT, GET_LOCAL_2, DIV_INT)         \
   FUSED(GET_LOCAL_2_MOD_INT, GET_LOCAL_2, MOD_INT)         \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
@@ -92,8 +93,7 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
-  FUSED(MAKE_BLOCK_3_RETURN, MAKE_BLOCK_3, RETURN)         \
-  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS_NE_GE(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
 
 /* An arithmetic result pushed as an argument. */
 #define ARITHMETIC_PUSH(FUSED)                                         \
@@ -113,8 +113,8 @@ enum { Any_local = 256 };
 
 /* A local as the left operand of an arithmetic instruction. Division and
  * remainder are listed apart, for the locals that use them: no program
- * measured divides local 0 or takes local 1's remainder; local 2 has no
- * product either. */
+ * measured divides local 0 or 1 or takes local 1's remainder, and local 2
+ * is rarely the left operand of a subtraction or of a product. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
@@ -122,14 +122,16 @@ enum { Any_local = 256 };
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
  * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
- * only: no program measured has it after another local. Local 2 has only
- * NE, LT and LE, the others being as rare. */
-#define LOCAL_JUMPS(FUSED, load)                                       \
-  FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ)                           \
+ * only: no program measured has it after another local; nor JUMP_IF_EQ,
+ * JUMP_IF_LT or JUMP_IF_LE after GET_LOCAL n, which has the other two;
+ * nor JUMP_IF_EQ or JUMP_IF_GE after GET_LOCAL_2, which has the others. */
+#define LOCAL_JUMPS_NE_GE(FUSED, load)                                 \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
-  FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
-  FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)                           \
   FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
+#define LOCAL_JUMPS(FUSED, load)                                       \
+  FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ) LOCAL_JUMPS_NE_GE(FUSED, load) \
+  FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
+  FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)
 
 /* Triples, rewritten over the pair their first two would make:
  * FUSED_TRIPLE(name, first, second, third). */
@@ -178,8 +180,10 @@ enum { Any_local = 256 };
  * would make: FUSED_QUAD(name, first, second, third, fourth): a local and
  * a small constant as the operands of an arithmetic instruction (x op k);
  * a local compared with a small constant, then a conditional jump (if n <
- * 2, if n = 0); a call of a global on a local less one (f (n-1)), a new
- * call's only argument; the entry of a function of five arguments or
+ * 2, if n = 0); a call of a global on a local less one, a new call's only
+ * argument (f (n-1)) or its last after another pushed (f x (n-1)); a tail
+ * call on a local plus one after another pushed (loop n (i+1)); the entry
+ * of a function of five arguments or
  * more; locals 1 and 2 compared by JUMP_IF_GE (if y < x, x and y the
  * first two arguments of a function of three). */
 #define FUSED_QUADS(FUSED_QUAD)                                                           \
@@ -187,6 +191,10 @@ enum { Any_local = 256 };
   CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
   FUSED_QUAD(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH_MARK, Any_local, DEC_INT,    \
              PUSH_CALL_GLOBAL)                                                            \
+  FUSED_QUAD(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH, Any_local, DEC_INT,               \
+             PUSH_CALL_GLOBAL)                                                            \
+  FUSED_QUAD(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, PUSH, Any_local, INC_INT,          \
+             PUSH_TAIL_CALL_GLOBAL)                                                       \
   FUSED_QUAD(TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG) \
   FUSED_QUAD(GET_LOCAL_2_PUSH_GET_LOCAL_1_JUMP_IF_GE, GET_LOCAL_2, PUSH, GET_LOCAL_1, JUMP_IF_GE)
 
@@ -207,7 +215,15 @@ enum { Any_local = 256 };
  * of the polymorphic compare (primitive 0) and of the polymorphic equality,
  * whose handlers compare two integers themselves and call the primitive for
  * everything else; PRIM_CALL_3 of hash_univ_param, whose handler hashes an
- * integer key itself; and the
+ * integer key itself, and PUSH_HASH_CONST_BUDGETS, the same call as it is
+ * usually written (PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3:
+ * the key in acc, both budgets constants), whose handler hashes an integer
+ * key with no word pushed; PRIM_CALL_1 of create_string, whose handler takes
+ * a string that fits the minor heap's room from it, and PRIM_CALL_5 of
+ * blit_string, whose handler copies a range that lies inside both strings,
+ * and PRIM_CALL_2 of format_int, whose handler writes "%d" into a string
+ * that fits the minor heap's room (the primitives do the rest: collect,
+ * other formats, or raise); and the
  * binary operations of FLOAT_OP (2 .. 5, in that order), one handler each
  * rather than one that chooses among them.
  *
@@ -243,6 +259,10 @@ enum fused_opcode {
   PRIM_CALL_2_COMPARE,
   PRIM_CALL_2_EQUAL,
   PRIM_CALL_3_HASH,
+  PUSH_HASH_CONST_BUDGETS,
+  PRIM_CALL_1_CREATE_STRING,
+  PRIM_CALL_5_BLIT,
+  PRIM_CALL_2_FORMAT_INT,
   FLOAT_OP_ADD,
   FLOAT_OP_SUB,
   FLOAT_OP_MUL,
@@ -280,6 +300,10 @@ constexpr fused_first_table make_fused_first(void)
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
   t.of[PRIM_CALL_2_EQUAL] = PRIM_CALL_2;
   t.of[PRIM_CALL_3_HASH] = PRIM_CALL_3;
+  t.of[PUSH_HASH_CONST_BUDGETS] = PUSH;
+  t.of[PRIM_CALL_1_CREATE_STRING] = PRIM_CALL_1;
+  t.of[PRIM_CALL_5_BLIT] = PRIM_CALL_5;
+  t.of[PRIM_CALL_2_FORMAT_INT] = PRIM_CALL_2;
   for (int op = FLOAT_OP_ADD; op <= FLOAT_OP_DIV; op++) t.of[op] = FLOAT_OP;
   t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
   t.of[PUSH_LOCAL_MUL_MUL] = PUSH;
@@ -292,10 +316,10 @@ constexpr fused_first_table make_fused_first(void)
 inline constexpr fused_first_table fused_first = make_fused_first();
 
 /* The local that the instruction at p, a short GET_LOCAL as a pattern's
- * Any_local matched it, loads. */
+ * Any_local matched it (and left plain), loads. */
 static inline unsigned fused_local_at(const unsigned char *p)
 {
-  return fused_first.of[*p] - GET_LOCAL_0;
+  return *p - GET_LOCAL_0;
 }
 
 /* Rewrites the sequences of the verified code [code, code + size) in

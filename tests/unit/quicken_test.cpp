@@ -35,28 +35,64 @@ TEST(Quicken, TriplesOverrideThePairOfTheirFirstTwo)
 
 TEST(Quicken, QuadruplesOverrideTheTripleOrPairOfTheirFirstInstructions)
 {
-  // CONST_U8 7; PUSH; GET_LOCAL_1; DIV_INT; PUSH; HALT
-  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, DIV_INT, PUSH, HALT};
+  // CONST_U8 7; PUSH; GET_LOCAL_1; MUL_INT; PUSH; HALT
+  std::vector<unsigned char> code = {CONST_U8, 7, PUSH, GET_LOCAL_1, MUL_INT, PUSH, HALT};
   quicken(code.data(), code.size());
-  EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_DIV_INT);
+  EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_MUL_INT);
   EXPECT_EQ(code[2], PUSH_GET_LOCAL_1);
-  EXPECT_EQ(code[3], GET_LOCAL_1_DIV_INT);
-  EXPECT_EQ(code[4], DIV_INT_PUSH);
+  EXPECT_EQ(code[3], GET_LOCAL_1);  // the quadruple's local: left plain
+  EXPECT_EQ(code[4], MUL_INT_PUSH);
   EXPECT_EQ(code[5], PUSH);
 }
 
-TEST(Quicken, AClassOfLocalsIsFoundFromTheRewrittenCode)
+TEST(Quicken, AClassOfLocalsKeepsItsPlainOpcode)
 {
   // CONST_U8 5; PUSH; GET_LOCAL_4; JUMP_IF_LT +0; GET_LOCAL_1; PUSH;
-  // GET_LOCAL_1; DIV_INT; HALT
+  // GET_LOCAL_1; MUL_INT; PUSH_MARK; GET_LOCAL_0; JUMP_IF_EQ +0;
+  // PUSH_MARK; GET_LOCAL_2; DEC_INT; PUSH_CALL_GLOBAL 30; HALT
   std::vector<unsigned char> code = {CONST_U8, 5, PUSH, GET_LOCAL_4, JUMP_IF_LT, 2, 0,
-                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, DIV_INT, HALT};
+                                     GET_LOCAL_1, PUSH, GET_LOCAL_1, MUL_INT,
+                                     PUSH_MARK, GET_LOCAL_0, JUMP_IF_EQ, 2, 0,
+                                     PUSH_MARK, GET_LOCAL_2, DEC_INT, PUSH_CALL_GLOBAL, 30, 0,
+                                     HALT};
   quicken(code.data(), code.size());
   EXPECT_EQ(code[0], CONST_U8_PUSH_LOCAL_JUMP_IF_LT);
-  EXPECT_EQ(fused_local_at(&code[3]), 4u);  // GET_LOCAL_4 as it stands
-  // Local 1 pushed then loaded: no pair of its own, the class's opcode;
-  // the load, rewritten as the pair it begins, still names local 1.
+  EXPECT_EQ(fused_local_at(&code[3]), 4u);
+  // Local 1 pushed then loaded: no pair of its own, the class's opcode.
+  // The load, which would begin the pair GET_LOCAL_1 MUL_INT, stays plain.
   EXPECT_EQ(code[7], GET_LOCAL_1_PUSH_LOCAL);
-  EXPECT_EQ(code[9], GET_LOCAL_1_DIV_INT);
+  EXPECT_EQ(code[9], GET_LOCAL_1);
   EXPECT_EQ(fused_local_at(&code[9]), 1u);
+  // A pair that names its local (PUSH_MARK GET_LOCAL_0) leaves the local's
+  // own pair as it is.
+  EXPECT_EQ(code[11], PUSH_MARK_GET_LOCAL_0);
+  EXPECT_EQ(code[12], GET_LOCAL_0_JUMP_IF_EQ);
+  // The class in the second place of a quadruple: the pair PUSH_MARK
+  // GET_LOCAL_2 written first gives way to it, and the local stays plain.
+  EXPECT_EQ(code[16], PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL);
+  EXPECT_EQ(code[17], GET_LOCAL_2);
+}
+
+TEST(Quicken, TheHashOfConstantBudgetsBeginsAtItsPush)
+{
+  // PUSH; CONST_U8 limit; PUSH; CONST_U8 count; PRIM_CALL_3 hash_univ_param
+  // (primitive 28): budgets 100 and 10 make the form; a limit of 0 lets no
+  // value in, and a count given by CONST_S16 is no such call: only their
+  // PRIM_CALL_3 changes.
+  std::vector<unsigned char> code = {
+      PUSH, CONST_U8, 201, PUSH, CONST_U8, 21, PRIM_CALL_3, 28, 0,
+      PUSH, CONST_U8, 1, PUSH, CONST_U8, 21, PRIM_CALL_3, 28, 0,
+      PUSH, CONST_U8, 201, PUSH, CONST_S16, 21, 0, PRIM_CALL_3, 28, 0,
+      HALT};
+  std::vector<unsigned char> original = code;
+  quicken(code.data(), code.size());
+  EXPECT_EQ(code[0], PUSH_HASH_CONST_BUDGETS);
+  EXPECT_EQ(code[1], CONST_U8_PUSH);  // a jump into the call finds its pairs
+  EXPECT_EQ(code[3], PUSH_CONST_U8);
+  EXPECT_EQ(code[6], PRIM_CALL_3_HASH);
+  for (size_t i : {2, 5, 7, 8}) EXPECT_EQ(code[i], original[i]);
+  EXPECT_EQ(code[9], PUSH_CONST_U8);
+  EXPECT_EQ(code[15], PRIM_CALL_3_HASH);
+  EXPECT_EQ(code[18], PUSH_CONST_U8);
+  EXPECT_EQ(code[25], PRIM_CALL_3_HASH);
 }

@@ -43,3 +43,13 @@ let _ = (trace "v" v).(trace "i" 0) in nl ();;
 (trace "v" v).(trace "i" 2) <- trace "x" 0; print_int v.(2); nl ();;
 attempt (fun () -> make_string 1 (trace "s" s).[trace "i" 9]); nl ();;
 attempt (fun () -> (trace "v" v).(trace "i" (-1)) <- trace "x" 0; "ok"); nl ();;
+
+(* Positions that a for loop counts from a constant of 0 or more cannot be
+   negative: still, the last one past the end raises, as does a loop from
+   below 0. *)
+attempt (fun () -> for i = 0 to 5 do print_char s.[i] done; "ok");
+attempt (fun () -> for i = 5 downto 0 do v.(i) <- i done; "ok");
+attempt (fun () -> for i = 0 to 4 do v.(i) <- v.(i) + i done; string_of_int v.(4));
+attempt (fun () -> for i = 4 downto 0 do t.[i] <- s.[i] done; t);
+attempt (fun () -> for i = -1 to 0 do print_int v.(i) done; "ok");
+attempt (fun () -> for i = 1 downto -1 do print_char s.[i] done; "ok"); nl ();;
