@@ -12,6 +12,11 @@ bool is_natural(const Lam *e)
          e->constant->int_value >= 0;
 }
 
+bool known_non_negative(const Lam *e)
+{
+  return is_natural(e) || (e->kind == Lam::Kind::Var && e->var->non_negative);
+}
+
 Lam *checked_access(LamBuilder &b, int access_op, const std::vector<Lam *> &args, Lam *failure)
 {
   // The access as a small function of its operands, applied as a call in
@@ -30,10 +35,7 @@ Lam *checked_access(LamBuilder &b, int access_op, const std::vector<Lam *> &args
   bool string = access_op == STRING_GET || access_op == STRING_SET;
   Lam *length = b.instr(string ? STRING_LENGTH : VECTOR_LENGTH, {param(0)});
   Lam *too_far = b.instr(LE_INT, {length, param(1)});
-  const Lam *position = args[1];
-  bool natural = is_natural(position) ||
-                 (position->kind == Lam::Kind::Var && position->var->non_negative);
-  Lam *outside = natural ? too_far
+  Lam *outside = known_non_negative(args[1]) ? too_far
                          : b.if_(b.instr(LT_INT, {param(1), b.integer(0)}),
                                  b.constant(b.atom(1)), too_far);
   // The failure first: the test's last jump, taken when the position lies

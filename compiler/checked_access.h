@@ -17,6 +17,10 @@ namespace vesk {
 // Whether e is an integer constant of 0 or more.
 bool is_natural(const Lam *e);
 
+// Whether e cannot be negative: an integer constant of 0 or more, or a for
+// loop's variable counted from one.
+bool known_non_negative(const Lam *e);
+
 // The term of the unchecked access `access_op` (STRING_GET, STRING_SET,
 // VECTOR_GET or VECTOR_SET) applied to `args` (the string or vector, the
 // position, and for a store the value), preceded by the test 0 <= position

@@ -23,14 +23,26 @@ void request_poll(void)
 
 static const long threshold_words = Stack_threshold_bytes / sizeof(value);
 
+/* A stack of the given size, its scratch words below its low end. */
+static value *alloc_stack(size_t words)
+{
+  return (value *)stat_alloc((Stack_scratch_words + words) * sizeof(value)) + Stack_scratch_words;
+}
+
+static void free_stack(value *low)
+{
+  stat_free(low - Stack_scratch_words);
+}
+
 void init_stacks(void)
 {
-  arg_stack_low = (value *)stat_alloc(Initial_stack_bytes);
-  arg_stack_high = arg_stack_low + Initial_stack_bytes / sizeof(value);
+  const size_t words = Initial_stack_bytes / sizeof(value);
+  arg_stack_low = alloc_stack(words);
+  arg_stack_high = arg_stack_low + words;
   arg_stack_threshold = arg_stack_low + threshold_words;
   extern_asp = arg_stack_high;
-  ret_stack_low = (value *)stat_alloc(Initial_stack_bytes);
-  ret_stack_high = ret_stack_low + Initial_stack_bytes / sizeof(value);
+  ret_stack_low = alloc_stack(words);
+  ret_stack_high = ret_stack_low + words;
   ret_stack_threshold = ret_stack_low + threshold_words;
   ret_stack_limit = ret_stack_threshold;
   extern_rsp = ret_stack_high;
@@ -48,11 +60,11 @@ static value *grow_stack(value *low, value *high, value *used, const char *messa
   if (words >= Max_stack_words) raise_out_of_memory();
   size_t new_words = 2 * words;
   gc_message(message, (unsigned long)(new_words / 256));
-  value *block = (value *)stat_alloc(new_words * sizeof(value));
+  value *block = alloc_stack(new_words);
   value *new_high = block + new_words;
   size_t used_words = high - used;
   memcpy(new_high - used_words, used, used_words * sizeof(value));
-  stat_free(low);
+  free_stack(low);
   *new_low = block;
   return new_high;
 }

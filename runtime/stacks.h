@@ -19,6 +19,13 @@ extern value *extern_asp, *extern_rsp;
 extern value *tp;            /* innermost trap frame; ret_stack_high when none */
 extern value *trap_barrier;  /* ret_stack_high + 1 word: never reached */
 
+/* Words of each stack's block below its low end, never part of the stack:
+ * an instruction may read and write a few words beyond what it pushes
+ * (PUSH_HANDLER copies a small cache as eight whole words), and code that
+ * has pushed all it may between two function entries still finds them
+ * inside the block. */
+#define Stack_scratch_words 8
+
 /* What a function's entry compares the return stack pointer with:
  * ret_stack_threshold, or Poll_limit, above every stack address, while a
  * request (a collection, a signal) waits for the interpreter's next poll

@@ -5,7 +5,6 @@ let max_int = 1073741823;;
 
 let lnot n = n lxor -1;;
 
-let string_of_int n = format_int "%d" n;;
 
 (* The run-time's conversion reads any run of digits of the base, gives 0 for
    a text without digits and wraps silently when the value does not fit;

@@ -28,7 +28,7 @@ external ( lsr ) : int -> int -> int = "%lsr_int";;
 external ( asr ) : int -> int -> int = "%asr_int";;
         (* shifts count modulo 32; lsr fills with zeros, asr with the sign *)
 
-value string_of_int : int -> string;;
+external string_of_int : int -> string = "%string_of_int";;
         (* the decimal text, with a - when negative *)
 value int_of_string : string -> int;;
         (* reads decimal, or 0x 0o 0b prefixed, with an optional leading -,

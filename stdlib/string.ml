@@ -1,6 +1,3 @@
-(* The checks compare with the length on the side that cannot overflow:
-   start > length - len rather than start + len > length. *)
-
 let create_string n =
   if n < 0 then invalid_arg "create_string" else fstring__create_string n;;
 
@@ -8,23 +5,6 @@ let make_string n c =
   if n < 0 then invalid_arg "make_string";
   let s = fstring__create_string n in
   fill_string s 0 n c;
-  s;;
-
-(* The copy made here rather than by fstring's sub_string, which would be
-   one more call between modules for every slice. *)
-let sub_string s start len =
-  if start < 0 || len < 0 || start > string_length s - len then invalid_arg "sub_string"
-  else begin
-    let r = fstring__create_string len in
-    blit_string s start r 0 len;
-    r
-  end;;
-
-let ( ^ ) s1 s2 =
-  let l1 = string_length s1 and l2 = string_length s2 in
-  let s = fstring__create_string (l1 + l2) in
-  blit_string s1 0 s 0 l1;
-  blit_string s2 0 s l1 l2;
   s;;
 
 let concat strings =

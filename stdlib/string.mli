@@ -12,9 +12,9 @@ value create_string : int -> string;;
         (* a fresh string of n bytes of unspecified contents *)
 value make_string : int -> char -> string;;
         (* a fresh string of n copies of the character *)
-value sub_string : string -> int -> int -> string;;
+external sub_string : string -> int -> int -> string = "%sub_string";;
         (* sub_string s start len: a fresh copy of len bytes from start *)
-value ( ^ ) : string -> string -> string;;
+external ( ^ ) : string -> string -> string = "%string_concat";;
         (* a fresh string: the first, then the second *)
 value concat : string list -> string;;
         (* a fresh string: the strings of the list one after the other *)

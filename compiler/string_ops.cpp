@@ -1,0 +1,108 @@
+// The library's short string operations compiled in line (see string_ops.h).
+#include "string_ops.h"
+
+#include "checked_access.h"
+#include "inline.h"
+#include "opcodes.h"
+
+namespace vesk {
+
+namespace {
+
+Lam *primitive(LamBuilder &b, const char *name, std::vector<Lam *> args)
+{
+  LPrim p;
+  p.kind = LPrim::Kind::CCall;
+  p.name = name;
+  return b.prim(p, std::move(args));
+}
+
+// The operation as a small function of its operands, applied as a call in
+// line would be: an argument that is a variable or a constant is used
+// where it stands, any other is bound first, so that the body reads each
+// value without evaluating it again, the arguments evaluated last first as
+// those of the library function's call were.
+Lam *applied(LamBuilder &b, std::vector<LVar *> params, Lam *body, const std::vector<Lam *> &args)
+{
+  return inline_call(b, b.function(std::move(params), body), args);
+}
+
+// The length of a string literal, known here (its bytes may be changed,
+// never its length); -1 for any other argument.
+int32_t known_length(const Lam *arg)
+{
+  if (arg->kind == Lam::Kind::Const && arg->constant->kind == SConst::Kind::String)
+    return (int32_t)arg->constant->text.size();
+  return -1;
+}
+
+// v < 0, when v (the argument arg) may be negative; nullptr when it cannot.
+Lam *negative(LamBuilder &b, LVar *v, const Lam *arg)
+{
+  return known_non_negative(arg) ? nullptr : b.instr(LT_INT, {b.var(v), b.integer(0)});
+}
+
+} // namespace
+
+Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces)
+{
+  size_t n = pieces.size();
+  std::vector<LVar *> params, lengths;
+  std::vector<int32_t> known;
+  for (const Lam *piece : pieces) {
+    params.push_back(b.var("piece"));
+    lengths.push_back(b.var("len"));
+    known.push_back(known_length(piece));
+  }
+  // The sum of the lengths of the first k pieces, the known ones folded
+  // into one constant: the offset of piece k, or for k = n the total.
+  auto sum = [&](size_t k) {
+    int32_t constant = 0;
+    Lam *e = nullptr;
+    for (size_t i = 0; i < k; i++) {
+      if (known[i] >= 0) {
+        constant += known[i];
+        continue;
+      }
+      e = e ? b.instr(ADD_INT, {e, b.var(lengths[i])}) : b.var(lengths[i]);
+    }
+    if (!e) return b.integer(constant);
+    return constant ? b.instr(ADD_INT, {e, b.integer(constant)}) : e;
+  };
+  auto length = [&](size_t i) { return known[i] >= 0 ? b.integer(known[i]) : b.var(lengths[i]); };
+  LVar *s = b.var("s");
+  Lam *body = b.var(s);
+  for (size_t i = n; i-- > 0;)
+    body = b.seq(primitive(b, "blit_string",
+                           {b.var(params[i]), b.integer(0), b.var(s), sum(i), length(i)}),
+                 body);
+  body = b.let(s, primitive(b, "create_string", {sum(n)}), body);
+  for (size_t i = n; i-- > 0;)
+    if (known[i] < 0) body = b.let(lengths[i], b.instr(STRING_LENGTH, {b.var(params[i])}), body);
+  return applied(b, params, body, pieces);
+}
+
+Lam *sub_string_in_line(LamBuilder &b, const std::vector<Lam *> &args, Lam *failure)
+{
+  LVar *s = b.var("s"), *start = b.var("start"), *len = b.var("len"), *r = b.var("r");
+  // start < 0 || len < 0 || start > length s - len, the tests that cannot
+  // fail left out. The length side cannot overflow: both are below 2^24,
+  // and len is not negative there.
+  int32_t known = known_length(args[0]);
+  Lam *length = known >= 0 ? b.integer(known) : b.instr(STRING_LENGTH, {b.var(s)});
+  Lam *outside = b.instr(GT_INT, {b.var(start), b.instr(SUB_INT, {length, b.var(len)})});
+  for (Lam *test : {negative(b, len, args[2]), negative(b, start, args[1])})
+    if (test) outside = b.if_(test, b.constant(b.atom(1)), outside);
+  Lam *copy = b.let(r, primitive(b, "create_string", {b.var(len)}),
+                    b.seq(primitive(b, "blit_string",
+                                    {b.var(s), b.var(start), b.var(r), b.integer(0), b.var(len)}),
+                          b.var(r)));
+  return applied(b, {s, start, len}, b.if_(outside, failure, copy), args);
+}
+
+Lam *string_of_int_in_line(LamBuilder &b, const std::vector<Lam *> &args, SConst *format)
+{
+  return primitive(b, "format_int", {b.constant(format), args[0]});
+}
+
+} // namespace vesk
