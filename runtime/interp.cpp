@@ -168,6 +168,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     &&lbl_PRIM_CALL_1_CREATE_STRING, &&lbl_PRIM_CALL_5_BLIT, &&lbl_PRIM_CALL_2_FORMAT_INT,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
+    &&lbl_PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE, &&lbl_PUSH_GET_LOCAL_FLOAT_UPDATE,
+    &&lbl_PUSH_LOCAL_FLOAT_UPDATE,
   };
   static void *checked_table[256];
   static bool tables_complete = false;
@@ -1380,13 +1382,85 @@ lbl_FLOAT_OP: {
   Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
   Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
 #undef Float_binary
+  /* A float update: PUSH, a local's field, FLOAT_OP op, then PUSH, the
+   * same GET_LOCAL and SET_FIELD of the same field (as many bytes as the
+   * read): the field becomes field op y, y the float that PUSH pushed, and
+   * acc unit. pc is past the first PUSH's opcode and skips the store too.
+   * `place` finds the local n and the field k, and o, where FLOAT_OP lies:
+   * GET_LOCAL n and GET_FIELD k, GET_LOCAL n and a short GET_FIELD, or a
+   * short GET_LOCAL (its opcode as it was) and either. The float is made
+   * first, so that the record and the field are read where a collection
+   * may have moved them. */
+#define Local_n_field_k() (n = pc[1], k = pc[3], o = pc + 4)
+#define Local_n_short_field() (n = pc[1], k = pc[2] - GET_FIELD_0, o = pc + 3)
+#define Short_local_any_field()                                              \
+  do {                                                                       \
+    n = fused_first.of[pc[0]] - GET_LOCAL_0;                                 \
+    k = pc[1] - GET_FIELD_0;                                                 \
+    uint32_t k_operand = pc[2];                                              \
+    bool long_field = k > 3; /* GET_FIELD k, k at pc[2] */                   \
+    k = long_field ? k_operand : k;                                          \
+    o = pc + 2 + long_field;                                                 \
+  } while (0)
+#define Float_update(place, y_)                                              \
+  do {                                                                       \
+    static_assert(GET_FIELD + 1 == GET_FIELD_0 && GET_FIELD_3 == GET_FIELD_0 + 3, "opcodes.h"); \
+    double y = (y_);                                                         \
+    uint32_t n, k;                                                           \
+    unsigned char *o;                                                        \
+    place;                                                                   \
+    value result;                                                            \
+    Alloc_small(result, Double_wosize, Double_tag);                          \
+    value *field = &Field(Local(n), k);                                      \
+    value old = *field;                                                      \
+    double x = Double_val(old), r;                                           \
+    unsigned op = o[1];                                                      \
+    if (__builtin_expect(op == 3, 1)) r = x - y;                             \
+    else if (__builtin_expect(op == 2, 1)) r = x + y;                        \
+    else r = op == 4 ? x * y : x / y;                                        \
+    Store_double_val(result, r);                                             \
+    *field = result;                                                         \
+    young_stored(field, old);                                                \
+    acc = Atom_local(0);                                                     \
+    pc = o + 3 + (o - pc);                                                   \
+    Next;                                                                    \
+  } while (0)
+  /* The right operand of an update, there when the update is entered
+   * from a product (below) at its label update_NAME. */
+  double update_operand;
+#define Float_update_handler(name, place)                                    \
+  lbl_##name : update_operand = Double_val(acc);                             \
+  update_##name : Float_update(place, update_operand);
+#define Float_updates(FLOAT_UPDATE)                                          \
+  FLOAT_UPDATE(PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE, Local_n_field_k())     \
+  FLOAT_UPDATE(PUSH_GET_LOCAL_FLOAT_UPDATE, Local_n_short_field())           \
+  FLOAT_UPDATE(PUSH_LOCAL_FLOAT_UPDATE, Short_local_any_field())
+  Float_updates(Float_update_handler)
+#undef Float_update_handler
+  /* A product of three that a float update takes next is not boxed: the
+   * update's handler would only read it back. next is the update's
+   * opcode. */
+#define Updated_by(name, place)                                              \
+  if (next_[0] == name) goto update_##name;
+#define Product_then(product, next)                                          \
+  do {                                                                       \
+    static_assert(PUSH_GET_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE + 1 && \
+                  PUSH_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_FLOAT_UPDATE + 1, "quicken.h"); \
+    unsigned char *next_ = (next);                                           \
+    if (__builtin_expect((unsigned)(*next_ - PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE) < 3, 0)) { \
+      update_operand = (product);                                            \
+      pc = next_ + 1;                                                        \
+      Float_updates(Updated_by)                                              \
+    }                                                                        \
+    Box_float(product);                                                      \
+    pc = next_;                                                              \
+    Next;                                                                    \
+  } while (0)
 lbl_FLOAT_OP_MUL_MUL: {
   /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
   double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
   asp += 2;
-  Box_float(product);
-  pc += 3;
-  Next;
+  Product_then(product, pc + 3);
 }
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
@@ -1396,10 +1470,15 @@ lbl_PUSH_LOCAL_MUL_MUL: {
   if (n > 5) n = pc[1], skip = 6;             /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
   double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
-  Box_float(product);
-  pc += skip;
-  Next;
+  Product_then(product, pc + skip);
 }
+#undef Product_then
+#undef Updated_by
+#undef Float_updates
+#undef Float_update
+#undef Short_local_any_field
+#undef Local_n_short_field
+#undef Local_n_field_k
 lbl_PRIM_CALL_1_SQRT: {
   /* A negative or NaN argument goes to the primitive, which keeps errno
    * as it was. */
@@ -1607,11 +1686,10 @@ lbl_GLOBAL_GET_VECTOR_GET:
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
-  Load_jumps(GET_LOCAL_2, Local(2u), 1)
+  Local_then(2, JUMP_IF_NE) Local_then(2, JUMP_IF_LT) Local_then(2, JUMP_IF_LE)
   Load_jumps_ne_ge(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
-  Local_arithmetic(_, 0) Local_arithmetic(_, 1)
-  Local_then(2, ADD_INT) Local_then(2, MUL_INT)
+  Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
   Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of

@@ -174,6 +174,27 @@ static bool product_of_three(const struct float_step *s)
   return s[0].op == FLOAT_OP && s[0].operand == 4 && s[1].op == FLOAT_OP && s[1].operand == 4;
 }
 
+/* A GET_LOCAL (n or a short one), then a GET_FIELD (k or a short one)
+ * whose opcode is its own: a local's field, as the update handlers read it
+ * from the code. */
+static bool local_field(const struct float_step *s)
+{
+  return s[0].op >= GET_LOCAL && s[0].op <= GET_LOCAL_5 && s[1].op >= GET_FIELD &&
+         s[1].op <= GET_FIELD_3 && *s[1].at == s[1].op;
+}
+
+/* A float update: PUSH, a local's field, FLOAT_OP 2 .. 5, then PUSH and
+ * the same GET_LOCAL and the SET_FIELD of the same field, in the same
+ * forms (so that the store takes as many bytes as the read). */
+static bool float_update(const struct float_step *s)
+{
+  static_assert(SET_FIELD - GET_FIELD == SET_FIELD_3 - GET_FIELD_3, "opcodes.h");
+  return s[0].op == PUSH && local_field(s + 1) && s[3].op == FLOAT_OP && s[3].operand >= 2 &&
+         s[3].operand <= 5 && s[4].op == PUSH && s[5].op == s[1].op &&
+         s[5].operand == s[1].operand && s[6].op == s[2].op + (SET_FIELD - GET_FIELD) &&
+         s[6].operand == s[2].operand;
+}
+
 /* The instruction at *p, which it then passes; op -1 at the end. */
 static struct float_step next_step(unsigned char **p, const unsigned char *end)
 {
@@ -188,8 +209,8 @@ static struct float_step next_step(unsigned char **p, const unsigned char *end)
  * were rewritten. */
 static void quicken_floats(unsigned char *code, size_t size)
 {
-  /* The next four instructions, the longest idiom. */
-  enum { Window = 4 };
+  /* The next seven instructions, the longest idiom. */
+  enum { Window = 7 };
   struct float_step s[Window];
   unsigned char *p = code;
   const unsigned char *end = code + size;
@@ -199,6 +220,10 @@ static void quicken_floats(unsigned char *code, size_t size)
     if (s[0].op == PUSH && s[1].op >= GET_LOCAL && s[1].op <= GET_LOCAL_5 && *s[1].at == s[1].op &&
         product_of_three(s + 2))
       *s[0].at = PUSH_LOCAL_MUL_MUL;
+    if (float_update(s))
+      *s[0].at = s[1].op != GET_LOCAL ? PUSH_LOCAL_FLOAT_UPDATE
+                 : s[2].op == GET_FIELD ? PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE
+                                        : PUSH_GET_LOCAL_FLOAT_UPDATE;
     if (s[0].op == PRIM_CALL_1 && calls_primitive(s[0].at, (c_primitive)(void (*)(void))sqrt_float))
       *s[0].at = PRIM_CALL_1_SQRT;
     for (int i = 0; i < Window - 1; i++) s[i] = s[i + 1];

@@ -79,10 +79,12 @@ enum { Any_local = 256 };
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
   LOCAL_JUMPS(FUSED, GET_LOCAL_0) FUSED(GET_LOCAL_0_JUMP_IF_GT, GET_LOCAL_0, JUMP_IF_GT)  \
-  LOCAL_JUMPS(FUSED, GET_LOCAL_1) LOCAL_JUMPS(FUSED, GET_LOCAL_2)                     \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_1)                                                      \
+  FUSED(GET_LOCAL_2_JUMP_IF_NE, GET_LOCAL_2, JUMP_IF_NE)   \
+  FUSED(GET_LOCAL_2_JUMP_IF_LT, GET_LOCAL_2, JUMP_IF_LT)   \
+  FUSED(GET_LOCAL_2_JUMP_IF_LE, GET_LOCAL_2, JUMP_IF_LE)   \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)                                \
   FUSED(GET_LOCAL_2_ADD_INT, GET_LOCAL_2, ADD_INT)         \
-  FUSED(GET_LOCAL_2_MUL_INT, GET_LOCAL_2, MUL_INT)         \
   FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
   FUSED(GET_LOCAL_2_DIV_INT, GET_LOCAL_2, DIV_INT)         \
   FUSED(GET_LOCAL_2_MOD_INT, GET_LOCAL_2, MOD_INT)         \
@@ -112,7 +114,7 @@ enum { Any_local = 256 };
 /* A local as the left operand of an arithmetic instruction. Division and
  * remainder are listed apart, for the locals that use them: no program
  * measured divides local 0 or 1 or takes local 1's remainder, and local 2
- * is rarely the left operand of a subtraction. */
+ * is rarely the left operand of a subtraction or of a product. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
@@ -121,7 +123,8 @@ enum { Any_local = 256 };
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
  * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
  * only: no program measured has it after another local; nor JUMP_IF_EQ,
- * JUMP_IF_LT or JUMP_IF_LE after GET_LOCAL n, which has the other two. */
+ * JUMP_IF_LT or JUMP_IF_LE after GET_LOCAL n, which has the other two;
+ * nor JUMP_IF_EQ or JUMP_IF_GE after GET_LOCAL_2, which has the others. */
 #define LOCAL_JUMPS_NE_GE(FUSED, load)                                 \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
   FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
@@ -231,7 +234,16 @@ enum { Any_local = 256 };
  * - PUSH_LOCAL_MUL_MUL: PUSH, a GET_LOCAL (n or a short one), then the
  *   same, the local a factor of the product;
  * - PRIM_CALL_1_SQRT: PRIM_CALL_1 of sqrt_float, the root taken in the
- *   handler (the primitive still runs for a negative or NaN argument). */
+ *   handler (the primitive still runs for a negative or NaN argument);
+ * - the float updates of a field (r.f <- r.f +. e, any of FLOAT_OP 2 ..
+ *   5): PUSH, a local's field, FLOAT_OP, then PUSH, the same GET_LOCAL and
+ *   the SET_FIELD of the same field, in the same forms; the float is stored
+ *   where its left operand came from, the pushed acc its right one. By the
+ *   forms of the local and the field: PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE
+ *   (GET_LOCAL n, GET_FIELD k), PUSH_GET_LOCAL_FLOAT_UPDATE (GET_LOCAL n, a
+ *   short GET_FIELD), PUSH_LOCAL_FLOAT_UPDATE (a short GET_LOCAL, either).
+ *   A product of three that an update takes next is not made: the
+ *   product's handler goes on with the update's work. */
 
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
@@ -258,6 +270,9 @@ enum fused_opcode {
   FLOAT_OP_MUL_MUL,
   PUSH_LOCAL_MUL_MUL,
   PRIM_CALL_1_SQRT,
+  PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE,
+  PUSH_GET_LOCAL_FLOAT_UPDATE,
+  PUSH_LOCAL_FLOAT_UPDATE,
   Fused_end
 };
 
@@ -293,6 +308,9 @@ constexpr fused_first_table make_fused_first(void)
   t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
   t.of[PUSH_LOCAL_MUL_MUL] = PUSH;
   t.of[PRIM_CALL_1_SQRT] = PRIM_CALL_1;
+  t.of[PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE] = PUSH;
+  t.of[PUSH_GET_LOCAL_FLOAT_UPDATE] = PUSH;
+  t.of[PUSH_LOCAL_FLOAT_UPDATE] = PUSH;
   return t;
 }
 inline constexpr fused_first_table fused_first = make_fused_first();
