@@ -18,10 +18,10 @@ from program import (MAX_INT, MIN_INT, App, Box, Case, Ctor, Definition, Field, 
                      RecordWith, SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
                      p_list, p_nil, p_or, p_tuple, p_var)
 
-INT, BOOL, STR, CHAR, UNIT = "int", "bool", "string", "char", "unit"
+INT, BOOL, STR, CHAR, UNIT, FLOAT = "int", "bool", "string", "char", "unit", "float"
 LIST, VECT, REF, PAIR, SHAPE, CELL = "int list", "int vect", "int ref", "int * int", "shape", "cell"
 FN1, FN2 = "int -> int", "int -> int -> int"
-TYPES = [INT, BOOL, STR, CHAR, UNIT, LIST, VECT, REF, PAIR, SHAPE, CELL, FN1, FN2]
+TYPES = [INT, BOOL, STR, CHAR, UNIT, LIST, VECT, REF, PAIR, SHAPE, CELL, FLOAT, FN1, FN2]
 PARAM_TYPES = [INT, INT, INT, INT, STR, BOOL, LIST, VECT, FN1]
 
 # Constructors of the program's variant and exceptions, with argument types.
@@ -192,6 +192,10 @@ class Generator:
             return Lit(CHAR, "`%s`" % text, c)
         if ty == UNIT:
             return unit()
+        if ty == FLOAT:
+            text, v = r.choice([("0.5", 0.5), ("1.", 1.0), ("(-2.25)", -2.25), ("3e2", 300.0),
+                                ("0.1", 0.1), ("(-0.)", -0.0), ("1e-3", 0.001), ("7.", 7.0)])
+            return Lit(FLOAT, text, v)
         if ty == LIST:
             return ListLit(LIST, [lit_int(r.randint(-3, 9)) for _ in range(r.randint(0, 4))])
         if ty == VECT:
@@ -299,6 +303,8 @@ class Generator:
             (0.3, lambda: op(BOOL, self.rnd.choice(["<", "=", ">"]), op(
                 INT, "compare", self.expr(STR, sc, d), self.expr(STR, sc, d)), lit_int(0))),
             (0.3, lambda: op(BOOL, "=", self.expr(LIST, sc, d), self.expr(LIST, sc, d))),
+            (0.5, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]),
+                             self.expr(FLOAT, sc, d), self.expr(FLOAT, sc, d))),
             (1, lambda: op(BOOL, "not", self.expr(BOOL, sc, d))),
             # compare gives only a sign that can be relied on
             (0.3, lambda: op(BOOL, self.rnd.choice(["<", "=", ">"]), op(INT, "compare", i(), i()),
@@ -456,6 +462,19 @@ class Generator:
             lit_int(0), op(fns, "!", Var(cell, r)))
         return Let(r, op(cell, "ref", ListLit(fns, [])), Seq(loop, total))
 
+    def of_float(self, sc, d):
+        f = lambda: self.expr(FLOAT, sc, d)
+        return [
+            (3, lambda: op(FLOAT, self.rnd.choice(["+.", "-.", "*.", "*."]), f(), f())),
+            (1, lambda: op(FLOAT, "*.", op(FLOAT, "*.", f(), f()), f())),
+            (1, lambda: op(FLOAT, "float_of_int", self.expr(INT, sc, d))),
+            (0.5, lambda: self.square_root(sc, d)),
+        ]
+
+    def square_root(self, sc, d):
+        x = self.fresh("x")
+        return Let(x, self.expr(FLOAT, sc, d), op(FLOAT, "sqrt", op(FLOAT, "*.", Var(FLOAT, x), Var(FLOAT, x))))
+
     def of_int_list(self, sc, d):
         l = lambda: self.expr(LIST, sc, d)
         x = self.fresh("x")
@@ -540,7 +559,7 @@ class Generator:
         return LetAnd(names, values, self.expr(ty, sc, d))
 
     def let(self, ty, sc, d):
-        t = self.rnd.choice(TYPES[:11]) if self.chance(0.6) else INT
+        t = self.rnd.choice(TYPES[:12]) if self.chance(0.6) else INT
         x = self.fresh("v")
         return Let(x, self.expr(t, sc, d), self.expr(ty, sc.add(x, t), d))
 
@@ -824,6 +843,8 @@ class Generator:
             return op(UNIT, "print_string", e)
         if ty == CHAR:
             return op(UNIT, "print_char", e)
+        if ty == FLOAT:
+            return op(UNIT, "print_float", e)
         if ty == BOOL:
             return op(UNIT, "print_string", If(STR, e, lit_str("true"), lit_str("false")))
         if ty == UNIT:
@@ -853,7 +874,8 @@ class Generator:
         return op(UNIT, "print_int", App(INT, e, [lit_int(1)] * ty.count("->")))
 
     def statement(self, sc, guarded=True):
-        ty = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT, UNIT, LIST, VECT, PAIR, SHAPE, CELL, FN1])
+        ty = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT, UNIT, LIST, VECT, PAIR, SHAPE, CELL, FLOAT,
+                              FN1])
         body = Seq(self.printed(self.expr(ty, sc, self.rnd.randint(3, 6))),
                    op(UNIT, "print_newline", unit()))
         if not guarded:
