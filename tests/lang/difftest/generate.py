@@ -51,6 +51,10 @@ def prelude():
         Phrase(text="exception E of int;;\nexception F of int * string;;\nexception G;;"),
         Phrase(text='let trace n = print_int n; print_string " "; n;;', run=trace),
         Phrase(text="let cnt = ref 0;;\nlet bump () = incr cnt; !cnt;;", run=counter),
+        # Small polymorphic functions, which the inliner takes.
+        Phrase(text="let twice f x = f (f x);;\nlet compose f g x = f (g x);;", run=lambda env, st: {
+            **env, "twice": lambda f: lambda x: f(f(x)),
+            "compose": lambda f: lambda g: lambda x: f(g(x))}),
     ]
 
 
@@ -147,7 +151,8 @@ class Generator:
                 (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
                 (0.5, lambda: self.let(ty, sc, d)),
                 (0.5, lambda: Seq(self.expr(UNIT, sc, d), self.expr(ty, sc, d))),
-                (0.7, lambda: self.call(ty, sc, d))] + self.simple_productions(ty, sc, d))
+                (0.7, lambda: self.call(ty, sc, d)),
+                (0.15, lambda: self.raise_(ty, sc, d))] + self.simple_productions(ty, sc, d))
         common = leaves + [
             (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
             (1, lambda: self.let(ty, sc, d)),
@@ -255,6 +260,7 @@ class Generator:
             (0.1, lambda: self.young_in_old(sc, d)),
             (0.2, lambda: self.table(sc, d)),
             (0.6, lambda: App(INT, self.expr(FN1, sc, d), [e()])),
+            (0.3, lambda: App(INT, Var("fn", "twice"), [self.expr(FN1, sc, d), e()])),
             (0.4, lambda: App(INT, self.expr(FN2, sc, d), [e(), e()])),
         ]
 
@@ -521,11 +527,12 @@ class Generator:
                 (1 if cells else 0, lambda: RecordWith(Var(CELL, self.rnd.choice(cells)), "count",
                                                        self.expr(INT, sc, d)))]
 
-    def of_int_to_int(self, sc, d):
-        return [(1, lambda: self.function_value(FN1, sc, d))]
-
     def of_int_to_int_to_int(self, sc, d):
         return [(1, lambda: self.function_value(FN2, sc, d))]
+
+    def of_int_to_int(self, sc, d):
+        return [(1, lambda: self.function_value(FN1, sc, d)),
+                (0.3, lambda: App(FN1, Var("fn", "compose"), [self.expr(FN1, sc, d), self.expr(FN1, sc, d)]))]
 
     def function_value(self, ty, sc, d):
         """A lambda, a named function, or a partial application of one
