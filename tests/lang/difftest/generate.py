@@ -706,11 +706,16 @@ class Generator:
         return Match(ty, scrut, cases)
 
     def try_(self, ty, sc, d):
-        """Handlers for some of the exceptions; the others go on."""
+        """Handlers for some of the exceptions; the others go on. The text
+        of a library's exception is one of its string constants, which the
+        program must not change: that argument is not bound."""
         cases = []
         for name, args in self.rnd.sample(EXCEPTIONS, self.rnd.randint(1, 3)):
             s, subs = sc, []
             for t in args:
+                if name in ("Invalid_argument", "Failure"):
+                    subs.append(p_any())
+                    continue
                 x = self.fresh("e")
                 subs.append(p_var(x))
                 s = s.add(x, t)
@@ -721,7 +726,7 @@ class Generator:
 
     def local_function(self, ty, sc, d):
         """A local function: it captures the locals, mutable ones too."""
-        f = self.function(sc, d, rec=False)
+        f = self.function(sc, d)
         return LetFun(False, [f[0]], self.expr(ty, sc.add_function(f[1]), d))
 
     def local_rec(self, ty, sc, d):
@@ -744,7 +749,7 @@ class Generator:
 
     # Functions.
 
-    def function(self, sc, depth, rec):
+    def function(self, sc, depth):
         """(Definition, Function) of a non-recursive function of 1 to 3
         parameters; small, so that calls to it are inlined."""
         params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 5))]
@@ -916,7 +921,7 @@ class Generator:
             kind = self.pick([(3, lambda: "function"), (2, lambda: "recursive"),
                               (1.5, lambda: "global"), (4, lambda: "statement")])
             if kind == "function":
-                d, f = self.function(sc, self.rnd.randint(1, 3), rec=False)
+                d, f = self.function(sc, self.rnd.randint(1, 3))
                 if sc.functions and self.chance(0.15):
                     # A new definition of a name: the calls before it keep the old one.
                     old = self.rnd.choice(sc.functions).name
