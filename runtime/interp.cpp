@@ -1050,6 +1050,16 @@ lbl_VECTOR_LENGTH:
    * one address computation with no shift or sign extension. */
 #define Vector_field(vector, w) \
   (*(value *)((char *)Ptr_val(vector) + 2 * (uintptr_t)(uint32_t)(w) - 2))
+  /* A store of the word v into the field of a vector at the position w: an
+   * integer stored over an integer needs no barrier, there being nothing to
+   * remember and nothing to darken. */
+#define Vector_store(vector, w, v)                                           \
+  do {                                                                       \
+    if (Is_int((v) & Vector_field(vector, w)))                               \
+      Vector_field(vector, w) = (v);                                         \
+    else                                                                     \
+      modify(&Vector_field(vector, w), (v));                                 \
+  } while (0)
 lbl_VECTOR_GET:
   Check_args(1);
   Check_vector_position();
@@ -1059,7 +1069,7 @@ lbl_VECTOR_GET:
 lbl_VECTOR_SET:
   Check_args(2);
   Check_vector_position();
-  modify(&Vector_field(acc, asp[0]), asp[1]);
+  Vector_store(acc, asp[0], asp[1]);
   asp += 2;
   acc = Atom_local(0);
   Next;
@@ -1652,7 +1662,12 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
-  Then(GLOBAL_GET_VECTOR_GET, Global(read_u16(pc)), 3, VECTOR_GET)
+  /* GLOBAL_GET g, then VECTOR_GET: pc skips g and the second opcode. */
+lbl_GLOBAL_GET_VECTOR_GET:
+  acc = Vector_field(Global(read_u16(pc)), *asp);
+  asp++;
+  pc += 3;
+  Next;
   Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
@@ -1766,18 +1781,19 @@ lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
   goto lbl_PUSH_CALL_GLOBAL;
-  /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
-   * operand and the third opcode. */
+  /* PUSH, GLOBAL_GET g, then the vector instruction, the position being
+   * acc, which the plain instructions would push and pop: pc skips the
+   * global's operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
-  *--asp = acc;
-  acc = Global(read_u16(pc + 1));
+  acc = Vector_field(Global(read_u16(pc + 1)), acc);
   pc += 4;
-  goto lbl_VECTOR_GET;
+  Next;
 lbl_PUSH_GLOBAL_GET_VECTOR_SET:
-  *--asp = acc;
-  acc = Global(read_u16(pc + 1));
+  Vector_store(Global(read_u16(pc + 1)), acc, asp[0]);
+  asp++;
+  acc = Atom_local(0);
   pc += 4;
-  goto lbl_VECTOR_SET;
+  Next;
 #undef Local_arithmetic
 #undef Load_jumps
 #undef Load_jumps_ne_ge

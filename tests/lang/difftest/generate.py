@@ -317,11 +317,28 @@ class Generator:
     def of_string(self, sc, d):
         s = lambda: self.expr(STR, sc, d)
         return [
+            (1, lambda: self.concatenation(sc, d)),
             (2, lambda: op(STR, "^", s(), s())),
             (1, lambda: op(STR, "sub_string", s(), self.small_index(sc, d), self.small_index(sc, d))),
             (1, lambda: op(STR, "make_string", self.count(sc, d), self.expr(CHAR, sc, d))),
             (1, lambda: op(STR, "string_of_int", self.expr(INT, sc, d))),
         ]
+
+    def concatenation(self, sc, d):
+        """A chain a ^ b ^ ... whose pieces are strings of the scope, some
+        changed by the pieces evaluated after them."""
+        strings = sc.of_type(STR)
+        if not strings:
+            return op(STR, "^", self.expr(STR, sc, d), self.expr(STR, sc, d))
+        changed = lambda: Seq(indexed(self.rnd, UNIT, "set_nth_char", Var(STR, self.rnd.choice(strings)),
+                                      self.small_index(sc, d), self.expr(CHAR, sc, d)),
+                              self.expr(STR, sc, d))
+        piece = lambda: self.pick([(2, lambda: Var(STR, self.rnd.choice(strings))), (2, changed),
+                                   (1, lambda: self.expr(STR, sc, d))])
+        e = piece()
+        for _ in range(self.rnd.randint(1, 4)):
+            e = op(STR, "^", piece(), e) if self.chance(0.7) else op(STR, "^", e, piece())
+        return e
 
     def of_char(self, sc, d):
         return [

@@ -5,8 +5,8 @@ evaluates itself, which makes the tree its own reference interpreter.
 Values in the evaluator:
   int, char   Python int (ints kept in the 31-bit range by wrap)
   bool        Python bool            unit      None
-  string      bytearray (mutable; a literal node owns one, shared by every
-              evaluation of it, as the compiled program shares the constant)
+  string      bytearray (mutable; each evaluation of a literal in one run
+              gives the same one, as the compiled program shares the constant)
   list        Python tuple of elements
   tuple       Python tuple           vector    Python list
   ref, record Box (a field dict)     variant   (constructor, argument tuple)
@@ -56,6 +56,7 @@ class State:
         self.size = 0
         self.steps = 0
         self.budget = budget
+        self.literals = {}  # id of a string literal's node: its string in this run
 
     def tick(self):
         self.steps += 1
@@ -348,6 +349,10 @@ class Lit(Node):
         return self.text
 
     def ev(self, env, st):
+        if isinstance(self.value, bytearray):
+            # One string for every evaluation in a run, as the program's
+            # constant is; each run starts from the literal's bytes.
+            return st.literals.setdefault(id(self), bytearray(self.value))
         return self.value
 
 
