@@ -1573,17 +1573,16 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
   Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
-#define Load_jumps_but_lt_le(load, value, skip)                               \
+#define Load_jumps_but_le(load, value, skip)                                  \
   Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
-  Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
+  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Load_jumps(load, value, skip)                                         \
-  Load_jumps_but_lt_le(load, value, skip) Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) \
-  Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
+  Load_jumps_but_le(load, value, skip) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Load_jumps(GET_LOCAL_2, Local(2u), 1)
-  Load_jumps_but_lt_le(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Load_jumps_but_le(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1)
   Local_then(2, ADD_INT) Local_then(2, MUL_INT)
@@ -1660,20 +1659,17 @@ lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
   /* A call of a global g on a local less one after a mark or acc pushed
-   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g), a
-   * tail call on a local plus one after acc pushed (PUSH, a short
-   * GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g), or a call on acc less two
-   * (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of the call
-   * instruction, whose handler reads g at pc. */
-#define Push_local_step_call(name, pushed, step, call)                       \
+   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g) or
+   * on acc less two (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of
+   * PUSH_CALL_GLOBAL g, whose handler reads g at pc. */
+#define Push_local_less_one_call(name, pushed)                               \
   lbl_##name : *--asp = (pushed);                                            \
-  acc = Local(fused_local_at(pc)) + (value)(step);                           \
+  acc = Local(fused_local_at(pc)) - 2;                                       \
   pc += 3;                                                                   \
-  goto lbl_##call;
-  Push_local_step_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0, -2, PUSH_CALL_GLOBAL)
-  Push_local_step_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc, -2, PUSH_CALL_GLOBAL)
-  Push_local_step_call(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, acc, 2, PUSH_TAIL_CALL_GLOBAL)
-#undef Push_local_step_call
+  goto lbl_PUSH_CALL_GLOBAL;
+  Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
+  Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
+#undef Push_local_less_one_call
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
@@ -1692,7 +1688,7 @@ lbl_PUSH_GLOBAL_GET_VECTOR_SET:
   goto lbl_VECTOR_SET;
 #undef Local_arithmetic
 #undef Load_jumps
-#undef Load_jumps_but_lt_le
+#undef Load_jumps_but_le
 #undef Local_then
 #undef Then
 #undef Return
