@@ -44,23 +44,56 @@ Lam *negative(LamBuilder &b, LVar *v, const Lam *arg)
 
 } // namespace
 
-Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &args)
+Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces)
 {
-  LVar *s1 = b.var("s1"), *s2 = b.var("s2"), *l1 = b.var("l1"), *l2 = b.var("l2"),
-       *s = b.var("s");
-  int32_t known1 = known_length(args[0]), known2 = known_length(args[1]);
-  auto length = [&](LVar *l, int32_t known) { return known >= 0 ? b.integer(known) : b.var(l); };
-  Lam *copies = b.seq(primitive(b, "blit_string", {b.var(s1), b.integer(0), b.var(s), b.integer(0),
-                                                   length(l1, known1)}),
-                      b.seq(primitive(b, "blit_string", {b.var(s2), b.integer(0), b.var(s),
-                                                         length(l1, known1), length(l2, known2)}),
-                            b.var(s)));
-  Lam *made =
-      primitive(b, "create_string", {b.instr(ADD_INT, {length(l1, known1), length(l2, known2)})});
-  Lam *body = b.let(s, made, copies);
-  if (known2 < 0) body = b.let(l2, b.instr(STRING_LENGTH, {b.var(s2)}), body);
-  if (known1 < 0) body = b.let(l1, b.instr(STRING_LENGTH, {b.var(s1)}), body);
-  return applied(b, {s1, s2}, body, args);
+  size_t n = pieces.size();
+  std::vector<LVar *> params, lengths;
+  std::vector<int32_t> known;
+  // same[i]: the first piece that is the same variable as piece i (whose
+  // length is then read once), or i.
+  std::vector<size_t> same;
+  for (size_t i = 0; i < n; i++) {
+    params.push_back(b.var("piece"));
+    lengths.push_back(b.var("len"));
+    known.push_back(known_length(pieces[i]));
+    size_t first = i;
+    if (pieces[i]->kind == Lam::Kind::Var)
+      for (size_t j = 0; j < i && first == i; j++)
+        if (pieces[j]->kind == Lam::Kind::Var && pieces[j]->var == pieces[i]->var) first = j;
+    same.push_back(first);
+  }
+  auto length = [&](size_t i) {
+    return known[i] >= 0 ? b.integer(known[i]) : b.var(lengths[same[i]]);
+  };
+  // The sum of the lengths of the first k pieces, the known ones folded
+  // into one constant: the offset of piece k, or for k = n the total.
+  auto sum = [&](size_t k) {
+    int32_t constant = 0;
+    Lam *e = nullptr;
+    for (size_t i = 0; i < k; i++) {
+      if (known[i] >= 0)
+        constant += known[i];
+      else
+        e = e ? b.instr(ADD_INT, {e, length(i)}) : length(i);
+    }
+    if (!e) return b.integer(constant);
+    if (constant == 1 || constant == 2) {
+      for (int32_t step = 0; step < constant; step++) e = b.instr(INC_INT, {e});
+      return e;
+    }
+    return constant ? b.instr(ADD_INT, {e, b.integer(constant)}) : e;
+  };
+  LVar *s = b.var("s");
+  Lam *body = b.var(s);
+  for (size_t i = n; i-- > 0;)
+    body = b.seq(primitive(b, "blit_string",
+                           {b.var(params[i]), b.integer(0), b.var(s), sum(i), length(i)}),
+                 body);
+  body = b.let(s, primitive(b, "create_string", {sum(n)}), body);
+  for (size_t i = n; i-- > 0;)
+    if (known[i] < 0 && same[i] == i)
+      body = b.let(lengths[i], b.instr(STRING_LENGTH, {b.var(params[i])}), body);
+  return applied(b, params, body, pieces);
 }
 
 Lam *sub_string_in_line(LamBuilder &b, const std::vector<Lam *> &args, Lam *failure)

@@ -14,8 +14,15 @@
 
 namespace vesk {
 
-// s1 ^ s2 (args: s1, s2): a string of both lengths, then the two copies.
-Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &args);
+// s1 ^ s2 ^ ... (pieces: s1, s2, ...; two or more): a string of all their
+// lengths, then a copy of each. A concatenation whose operand is another
+// one makes one string of the pieces of both: the operands are evaluated
+// in the same order, last first, and the string between is never seen.
+Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces);
+
+// The most pieces one string is made of at once: the offsets are sums of
+// the lengths before them, written out for each piece.
+constexpr size_t max_concat_pieces = 6;
 
 // sub_string s start len (args in that order): `failure` (a raise) when
 // start or len is negative or the range passes the end of s, else a new

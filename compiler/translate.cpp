@@ -1,6 +1,7 @@
 // Translation of typed units to intermediate terms (see translate.h).
 #include "translate.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -112,6 +113,8 @@ private:
   std::unordered_map<std::string, int> exception_names_; // own exceptions by name, the latest
   std::map<std::string, SConst *> messages_; // the strings of Invalid_argument raised in line
   SConst *decimal_format_ = nullptr;         // "%d" of string_of_int in line
+  // The concatenations made in line, with their pieces (string_ops.h).
+  std::unordered_map<const Lam *, std::vector<Lam *>> concat_pieces_;
 
   void count_uses(const Expr *e);
   void count_uses(const Phrase *p);
@@ -440,7 +443,31 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     case Builtin::b_string_length: instr(STRING_LENGTH); break;
     case Builtin::b_string_get: instr(STRING_GET); break;
     case Builtin::b_string_set: instr(STRING_SET); break;
-    case Builtin::b_string_concat: return concat_in_line(b_, args);
+    case Builtin::b_string_concat: {
+      // An operand that is itself a concatenation gives its pieces, as the
+      // leftmost one always may: it is evaluated last, and its string was
+      // copied just after. Another one is evaluated before the operands to
+      // its left, which could change the bytes of its pieces before the
+      // one copy made of them all: only when those operands are variables
+      // or constants.
+      auto effectless = [](const Lam *a) {
+        return a->kind == Lam::Kind::Var || a->kind == Lam::Kind::Const;
+      };
+      std::vector<Lam *> pieces;
+      for (size_t k = 0; k < args.size(); k++) {
+        auto inner = concat_pieces_.find(args[k]);
+        size_t after = args.size() - 1 - k;
+        if (inner != concat_pieces_.end() &&
+            pieces.size() + inner->second.size() + after <= max_concat_pieces &&
+            std::all_of(pieces.begin(), pieces.end(), effectless))
+          pieces.insert(pieces.end(), inner->second.begin(), inner->second.end());
+        else
+          pieces.push_back(args[k]);
+      }
+      Lam *made = concat_in_line(b_, pieces);
+      concat_pieces_[made] = pieces;
+      return made;
+    }
     case Builtin::b_sub_string:
       return sub_string_in_line(b_, args, invalid_argument("sub_string", loc));
     case Builtin::b_string_of_int:

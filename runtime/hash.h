@@ -13,11 +13,18 @@ static inline bool hash_lets_one_value(value count, value limit)
   return Int_val(count) >= 0 && Int_val(limit) >= 1;
 }
 
+/* The hash of the integer word v when the budgets let it in: its low 30
+ * bits. */
+static inline value hash_of_int_let_in(value v)
+{
+  return Val_int((uint32_t)Int_val(v) & 0x3FFFFFFFu);
+}
+
 /* The hash of the integer word v: its low 30 bits when the budgets let one
  * value in, 0 when they let none, what the walk gives for it. */
 static inline value hash_of_int(value count, value limit, value v)
 {
-  return Val_int(hash_lets_one_value(count, limit) ? (uint32_t)Int_val(v) & 0x3FFFFFFFu : 0);
+  return hash_lets_one_value(count, limit) ? hash_of_int_let_in(v) : Val_int(0);
 }
 
 #endif

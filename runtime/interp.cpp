@@ -164,9 +164,12 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
     &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_3_HASH,
+    &&lbl_PUSH_HASH_CONST_BUDGETS,
     &&lbl_PRIM_CALL_1_CREATE_STRING, &&lbl_PRIM_CALL_5_BLIT, &&lbl_PRIM_CALL_2_FORMAT_INT,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
     &&lbl_FLOAT_OP_MUL_MUL, &&lbl_PUSH_LOCAL_MUL_MUL, &&lbl_PRIM_CALL_1_SQRT,
+    &&lbl_PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE, &&lbl_PUSH_GET_LOCAL_FLOAT_UPDATE,
+    &&lbl_PUSH_LOCAL_FLOAT_UPDATE,
   };
   static void *checked_table[256];
   static bool tables_complete = false;
@@ -833,6 +836,15 @@ lbl_PRIM_CALL_3_HASH:
     Next;
   }
   goto lbl_PRIM_CALL_3;
+  /* PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3 of
+   * hash_univ_param, the key in acc, budgets that let one value in: an
+   * integer key is hashed here with no word pushed; anything else goes on
+   * with the PUSH alone, the instructions after it doing the rest. */
+lbl_PUSH_HASH_CONST_BUDGETS:
+  if (!Is_int(acc)) goto lbl_PUSH;
+  acc = hash_of_int_let_in(acc);
+  pc += 8;
+  Next;
   /* create_string specialised at load time: a length (acc) whose string
    * fits the minor heap's room is allocated here, as alloc_string would;
    * any other (negative, too long, or a full minor heap) goes to the
@@ -1038,6 +1050,16 @@ lbl_VECTOR_LENGTH:
    * one address computation with no shift or sign extension. */
 #define Vector_field(vector, w) \
   (*(value *)((char *)Ptr_val(vector) + 2 * (uintptr_t)(uint32_t)(w) - 2))
+  /* A store of the word v into the field of a vector at the position w: an
+   * integer stored over an integer needs no barrier, there being nothing to
+   * remember and nothing to darken. */
+#define Vector_store(vector, w, v)                                           \
+  do {                                                                       \
+    if (Is_int((v) & Vector_field(vector, w)))                               \
+      Vector_field(vector, w) = (v);                                         \
+    else                                                                     \
+      modify(&Vector_field(vector, w), (v));                                 \
+  } while (0)
 lbl_VECTOR_GET:
   Check_args(1);
   Check_vector_position();
@@ -1047,7 +1069,7 @@ lbl_VECTOR_GET:
 lbl_VECTOR_SET:
   Check_args(2);
   Check_vector_position();
-  modify(&Vector_field(acc, asp[0]), asp[1]);
+  Vector_store(acc, asp[0], asp[1]);
   asp += 2;
   acc = Atom_local(0);
   Next;
@@ -1360,13 +1382,85 @@ lbl_FLOAT_OP: {
   Float_binary(FLOAT_OP_ADD, +) Float_binary(FLOAT_OP_SUB, -)
   Float_binary(FLOAT_OP_MUL, *) Float_binary(FLOAT_OP_DIV, /)
 #undef Float_binary
+  /* A float update: PUSH, a local's field, FLOAT_OP op, then PUSH, the
+   * same GET_LOCAL and SET_FIELD of the same field (as many bytes as the
+   * read): the field becomes field op y, y the float that PUSH pushed, and
+   * acc unit. pc is past the first PUSH's opcode and skips the store too.
+   * `place` finds the local n and the field k, and o, where FLOAT_OP lies:
+   * GET_LOCAL n and GET_FIELD k, GET_LOCAL n and a short GET_FIELD, or a
+   * short GET_LOCAL (its opcode as it was) and either. The float is made
+   * first, so that the record and the field are read where a collection
+   * may have moved them. */
+#define Local_n_field_k() (n = pc[1], k = pc[3], o = pc + 4)
+#define Local_n_short_field() (n = pc[1], k = pc[2] - GET_FIELD_0, o = pc + 3)
+#define Short_local_any_field()                                              \
+  do {                                                                       \
+    n = fused_first.of[pc[0]] - GET_LOCAL_0;                                 \
+    k = pc[1] - GET_FIELD_0;                                                 \
+    uint32_t k_operand = pc[2];                                              \
+    bool long_field = k > 3; /* GET_FIELD k, k at pc[2] */                   \
+    k = long_field ? k_operand : k;                                          \
+    o = pc + 2 + long_field;                                                 \
+  } while (0)
+#define Float_update(place, y_)                                              \
+  do {                                                                       \
+    static_assert(GET_FIELD + 1 == GET_FIELD_0 && GET_FIELD_3 == GET_FIELD_0 + 3, "opcodes.h"); \
+    double y = (y_);                                                         \
+    uint32_t n, k;                                                           \
+    unsigned char *o;                                                        \
+    place;                                                                   \
+    value result;                                                            \
+    Alloc_small(result, Double_wosize, Double_tag);                          \
+    value *field = &Field(Local(n), k);                                      \
+    value old = *field;                                                      \
+    double x = Double_val(old), r;                                           \
+    unsigned op = o[1];                                                      \
+    if (__builtin_expect(op == 3, 1)) r = x - y;                             \
+    else if (__builtin_expect(op == 2, 1)) r = x + y;                        \
+    else r = op == 4 ? x * y : x / y;                                        \
+    Store_double_val(result, r);                                             \
+    *field = result;                                                         \
+    young_stored(field, old);                                                \
+    acc = Atom_local(0);                                                     \
+    pc = o + 3 + (o - pc);                                                   \
+    Next;                                                                    \
+  } while (0)
+  /* The right operand of an update, there when the update is entered
+   * from a product (below) at its label update_NAME. */
+  double update_operand;
+#define Float_update_handler(name, place)                                    \
+  lbl_##name : update_operand = Double_val(acc);                             \
+  update_##name : Float_update(place, update_operand);
+#define Float_updates(FLOAT_UPDATE)                                          \
+  FLOAT_UPDATE(PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE, Local_n_field_k())     \
+  FLOAT_UPDATE(PUSH_GET_LOCAL_FLOAT_UPDATE, Local_n_short_field())           \
+  FLOAT_UPDATE(PUSH_LOCAL_FLOAT_UPDATE, Short_local_any_field())
+  Float_updates(Float_update_handler)
+#undef Float_update_handler
+  /* A product of three that a float update takes next is not boxed: the
+   * update's handler would only read it back. next is the update's
+   * opcode. */
+#define Updated_by(name, place)                                              \
+  if (next_[0] == name) goto update_##name;
+#define Product_then(product, next)                                          \
+  do {                                                                       \
+    static_assert(PUSH_GET_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE + 1 && \
+                  PUSH_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_FLOAT_UPDATE + 1, "quicken.h"); \
+    unsigned char *next_ = (next);                                           \
+    if (__builtin_expect((unsigned)(*next_ - PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE) < 3, 0)) { \
+      update_operand = (product);                                            \
+      pc = next_ + 1;                                                        \
+      Float_updates(Updated_by)                                              \
+    }                                                                        \
+    Box_float(product);                                                      \
+    pc = next_;                                                              \
+    Next;                                                                    \
+  } while (0)
 lbl_FLOAT_OP_MUL_MUL: {
   /* (acc * v) * w, both popped; pc skips the second FLOAT_OP. */
   double product = Double_val(acc) * Double_val(asp[0]) * Double_val(asp[1]);
   asp += 2;
-  Box_float(product);
-  pc += 3;
-  Next;
+  Product_then(product, pc + 3);
 }
 lbl_PUSH_LOCAL_MUL_MUL: {
   /* PUSH, a GET_LOCAL (n or a short one, its opcode as it was), then
@@ -1376,10 +1470,15 @@ lbl_PUSH_LOCAL_MUL_MUL: {
   if (n > 5) n = pc[1], skip = 6;             /* GET_LOCAL n, opcode GET_LOCAL_0 - 1 */
   double product = Double_val(Local(n)) * Double_val(acc) * Double_val(asp[0]);
   asp += 1;
-  Box_float(product);
-  pc += skip;
-  Next;
+  Product_then(product, pc + skip);
 }
+#undef Product_then
+#undef Updated_by
+#undef Float_updates
+#undef Float_update
+#undef Short_local_any_field
+#undef Local_n_short_field
+#undef Local_n_field_k
 lbl_PRIM_CALL_1_SQRT: {
   /* A negative or NaN argument goes to the primitive, which keeps errno
    * as it was. */
@@ -1563,7 +1662,12 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
-  Then(GLOBAL_GET_VECTOR_GET, Global(read_u16(pc)), 3, VECTOR_GET)
+  /* GLOBAL_GET g, then VECTOR_GET: pc skips g and the second opcode. */
+lbl_GLOBAL_GET_VECTOR_GET:
+  acc = Vector_field(Global(read_u16(pc)), *asp);
+  asp++;
+  pc += 3;
+  Next;
   Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
@@ -1573,19 +1677,20 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then(DEC_INT_PUSH_TAIL_CALL_GLOBAL, acc - 2, 1, PUSH_TAIL_CALL_GLOBAL)
   Then(INC_INT_PUSH_TAIL_CALL_GLOBAL, acc + 2, 1, PUSH_TAIL_CALL_GLOBAL)
 #define Local_then(n, second) Then(GET_LOCAL_##n##_##second, Local((uint32_t)n), 1, second)
-#define Load_jumps_but_le(load, value, skip)                                  \
-  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) \
-  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
+#define Load_jumps_ne_ge(load, value, skip)                                   \
+  Then(load##_JUMP_IF_NE, value, skip, JUMP_IF_NE) Then(load##_JUMP_IF_GE, value, skip, JUMP_IF_GE)
 #define Load_jumps(load, value, skip)                                         \
-  Load_jumps_but_le(load, value, skip) Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
+  Then(load##_JUMP_IF_EQ, value, skip, JUMP_IF_EQ) Load_jumps_ne_ge(load, value, skip) \
+  Then(load##_JUMP_IF_LT, value, skip, JUMP_IF_LT)                           \
+  Then(load##_JUMP_IF_LE, value, skip, JUMP_IF_LE)
 #define Local_arithmetic(FUSED, n)                                           \
   Local_then(n, ADD_INT) Local_then(n, SUB_INT) Local_then(n, MUL_INT)
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
-  Load_jumps(GET_LOCAL_2, Local(2u), 1)
-  Load_jumps_but_le(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Local_then(2, JUMP_IF_NE) Local_then(2, JUMP_IF_LT) Local_then(2, JUMP_IF_LE)
+  Load_jumps_ne_ge(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Then(GET_LOCAL_JUMP_IF_LT, Local((uint32_t)pc[0]), 2, JUMP_IF_LT)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
-  Local_arithmetic(_, 0) Local_arithmetic(_, 1)
-  Local_then(2, ADD_INT) Local_then(2, MUL_INT)
+  Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
   Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
@@ -1674,21 +1779,22 @@ lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
   goto lbl_PUSH_CALL_GLOBAL;
-  /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
-   * operand and the third opcode. */
+  /* PUSH, GLOBAL_GET g, then the vector instruction, the position being
+   * acc, which the plain instructions would push and pop: pc skips the
+   * global's operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
-  *--asp = acc;
-  acc = Global(read_u16(pc + 1));
+  acc = Vector_field(Global(read_u16(pc + 1)), acc);
   pc += 4;
-  goto lbl_VECTOR_GET;
+  Next;
 lbl_PUSH_GLOBAL_GET_VECTOR_SET:
-  *--asp = acc;
-  acc = Global(read_u16(pc + 1));
+  Vector_store(Global(read_u16(pc + 1)), acc, asp[0]);
+  asp++;
+  acc = Atom_local(0);
   pc += 4;
-  goto lbl_VECTOR_SET;
+  Next;
 #undef Local_arithmetic
 #undef Load_jumps
-#undef Load_jumps_but_le
+#undef Load_jumps_ne_ge
 #undef Local_then
 #undef Then
 #undef Return

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "hash.h"
 #include "vesk/prims.h"
 
 int fused_code_loaded = 0;
@@ -109,12 +110,13 @@ void quicken(unsigned char *code, size_t size)
   /* Each instruction's own opcode is read before the next one may rewrite
    * it, so sequences are always judged on the original opcodes. The three
    * instructions before the current one are remembered (index 0 the
-   * nearest, the current one index -1 below); a longer sequence ending here
+   * nearest, the current one index -1 below), and a fourth for the hash
+   * call of constant budgets (below); a longer sequence ending here
    * overrides the shorter one its first instruction began with. An
    * instruction that a chosen sequence names Any_local keeps its plain
    * opcode (kept): its handler reads the local's number from it. */
-  int ops[3] = {-1, -1, -1};
-  unsigned char *at[3] = {nullptr, nullptr, nullptr};
+  int ops[4] = {-1, -1, -1, -1};
+  unsigned char *at[4] = {nullptr, nullptr, nullptr, nullptr};
   bool kept[3] = {false, false, false};
   for (unsigned char *p = code; p < end;) {
     int op = *p;
@@ -136,8 +138,12 @@ void quicken(unsigned char *code, size_t size)
       *p = PRIM_CALL_2_COMPARE;
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))equal))
       *p = PRIM_CALL_2_EQUAL;
-    if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param))
+    if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param)) {
       *p = PRIM_CALL_3_HASH;
+      if (ops[3] == PUSH && ops[2] == CONST_U8 && ops[1] == PUSH && ops[0] == CONST_U8 &&
+          hash_lets_one_value(at[0][1], at[2][1]))
+        *at[3] = PUSH_HASH_CONST_BUDGETS;
+    }
     if (op == PRIM_CALL_1 && calls_primitive(p, (c_primitive)(void (*)(void))create_string))
       *p = PRIM_CALL_1_CREATE_STRING;
     if (op == PRIM_CALL_5 && calls_primitive(p, (c_primitive)(void (*)(void))blit_string))
@@ -145,6 +151,7 @@ void quicken(unsigned char *code, size_t size)
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))format_int))
       *p = PRIM_CALL_2_FORMAT_INT;
     if (op == FLOAT_OP && p[1] >= 2 && p[1] <= 5) *p = (unsigned char)(FLOAT_OP_ADD + (p[1] - 2));
+    ops[3] = ops[2], at[3] = at[2];
     ops[2] = ops[1], at[2] = at[1], kept[2] = kept[1];
     ops[1] = ops[0], at[1] = at[0], kept[1] = kept[0];
     ops[0] = op, at[0] = p, kept[0] = kept_here;
@@ -167,6 +174,27 @@ static bool product_of_three(const struct float_step *s)
   return s[0].op == FLOAT_OP && s[0].operand == 4 && s[1].op == FLOAT_OP && s[1].operand == 4;
 }
 
+/* A GET_LOCAL (n or a short one), then a GET_FIELD (k or a short one)
+ * whose opcode is its own: a local's field, as the update handlers read it
+ * from the code. */
+static bool local_field(const struct float_step *s)
+{
+  return s[0].op >= GET_LOCAL && s[0].op <= GET_LOCAL_5 && s[1].op >= GET_FIELD &&
+         s[1].op <= GET_FIELD_3 && *s[1].at == s[1].op;
+}
+
+/* A float update: PUSH, a local's field, FLOAT_OP 2 .. 5, then PUSH and
+ * the same GET_LOCAL and the SET_FIELD of the same field, in the same
+ * forms (so that the store takes as many bytes as the read). */
+static bool float_update(const struct float_step *s)
+{
+  static_assert(SET_FIELD - GET_FIELD == SET_FIELD_3 - GET_FIELD_3, "opcodes.h");
+  return s[0].op == PUSH && local_field(s + 1) && s[3].op == FLOAT_OP && s[3].operand >= 2 &&
+         s[3].operand <= 5 && s[4].op == PUSH && s[5].op == s[1].op &&
+         s[5].operand == s[1].operand && s[6].op == s[2].op + (SET_FIELD - GET_FIELD) &&
+         s[6].operand == s[2].operand;
+}
+
 /* The instruction at *p, which it then passes; op -1 at the end. */
 static struct float_step next_step(unsigned char **p, const unsigned char *end)
 {
@@ -181,8 +209,8 @@ static struct float_step next_step(unsigned char **p, const unsigned char *end)
  * were rewritten. */
 static void quicken_floats(unsigned char *code, size_t size)
 {
-  /* The next four instructions, the longest idiom. */
-  enum { Window = 4 };
+  /* The next seven instructions, the longest idiom. */
+  enum { Window = 7 };
   struct float_step s[Window];
   unsigned char *p = code;
   const unsigned char *end = code + size;
@@ -192,6 +220,10 @@ static void quicken_floats(unsigned char *code, size_t size)
     if (s[0].op == PUSH && s[1].op >= GET_LOCAL && s[1].op <= GET_LOCAL_5 && *s[1].at == s[1].op &&
         product_of_three(s + 2))
       *s[0].at = PUSH_LOCAL_MUL_MUL;
+    if (float_update(s))
+      *s[0].at = s[1].op != GET_LOCAL ? PUSH_LOCAL_FLOAT_UPDATE
+                 : s[2].op == GET_FIELD ? PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE
+                                        : PUSH_GET_LOCAL_FLOAT_UPDATE;
     if (s[0].op == PRIM_CALL_1 && calls_primitive(s[0].at, (c_primitive)(void (*)(void))sqrt_float))
       *s[0].at = PRIM_CALL_1_SQRT;
     for (int i = 0; i < Window - 1; i++) s[i] = s[i + 1];

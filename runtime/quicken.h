@@ -79,10 +79,12 @@ enum { Any_local = 256 };
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
   LOCAL_JUMPS(FUSED, GET_LOCAL_0) FUSED(GET_LOCAL_0_JUMP_IF_GT, GET_LOCAL_0, JUMP_IF_GT)  \
-  LOCAL_JUMPS(FUSED, GET_LOCAL_1) LOCAL_JUMPS(FUSED, GET_LOCAL_2)                     \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_1)                                                      \
+  FUSED(GET_LOCAL_2_JUMP_IF_NE, GET_LOCAL_2, JUMP_IF_NE)   \
+  FUSED(GET_LOCAL_2_JUMP_IF_LT, GET_LOCAL_2, JUMP_IF_LT)   \
+  FUSED(GET_LOCAL_2_JUMP_IF_LE, GET_LOCAL_2, JUMP_IF_LE)   \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)                                \
   FUSED(GET_LOCAL_2_ADD_INT, GET_LOCAL_2, ADD_INT)         \
-  FUSED(GET_LOCAL_2_MUL_INT, GET_LOCAL_2, MUL_INT)         \
   FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
   FUSED(GET_LOCAL_2_DIV_INT, GET_LOCAL_2, DIV_INT)         \
   FUSED(GET_LOCAL_2_MOD_INT, GET_LOCAL_2, MOD_INT)         \
@@ -91,7 +93,8 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
-  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS_BUT_LE(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS_NE_GE(FUSED, GET_LOCAL)                           \
+  FUSED(GET_LOCAL_JUMP_IF_LT, GET_LOCAL, JUMP_IF_LT) BACK_EDGES(FUSED)
 
 /* An arithmetic result pushed as an argument. */
 #define ARITHMETIC_PUSH(FUSED)                                         \
@@ -112,7 +115,7 @@ enum { Any_local = 256 };
 /* A local as the left operand of an arithmetic instruction. Division and
  * remainder are listed apart, for the locals that use them: no program
  * measured divides local 0 or 1 or takes local 1's remainder, and local 2
- * is rarely the left operand of a subtraction. */
+ * is rarely the left operand of a subtraction or of a product. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
@@ -120,15 +123,16 @@ enum { Any_local = 256 };
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
  * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
- * only: no program measured has it after another local; nor JUMP_IF_LE
- * after GET_LOCAL n. */
-#define LOCAL_JUMPS_BUT_LE(FUSED, load)                                \
-  FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ)                           \
+ * only: no program measured has it after another local; nor JUMP_IF_EQ or
+ * JUMP_IF_LE after GET_LOCAL n, which has the other three;
+ * nor JUMP_IF_EQ or JUMP_IF_GE after GET_LOCAL_2, which has the others. */
+#define LOCAL_JUMPS_NE_GE(FUSED, load)                                 \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
-  FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
   FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
 #define LOCAL_JUMPS(FUSED, load)                                       \
-  LOCAL_JUMPS_BUT_LE(FUSED, load) FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)
+  FUSED(load##_JUMP_IF_EQ, load, JUMP_IF_EQ) LOCAL_JUMPS_NE_GE(FUSED, load) \
+  FUSED(load##_JUMP_IF_LT, load, JUMP_IF_LT)                           \
+  FUSED(load##_JUMP_IF_LE, load, JUMP_IF_LE)
 
 /* Triples, rewritten over the pair their first two would make:
  * FUSED_TRIPLE(name, first, second, third). */
@@ -179,8 +183,9 @@ enum { Any_local = 256 };
  * a local compared with a small constant, then a conditional jump (if n <
  * 2, if n = 0); a call of a global on a local less one, a new call's only
  * argument (f (n-1)) or its last after another pushed (f x (n-1)); the
- * entry of a function of five arguments or more; locals 1 and 2 compared by JUMP_IF_GE (if y < x, x and y the
- * first two arguments of a function of three). */
+ * entry of a function of five arguments or more; locals 1 and 2 compared
+ * by JUMP_IF_GE (if y < x, x and y the first two arguments of a function
+ * of three). */
 #define FUSED_QUADS(FUSED_QUAD)                                                           \
   CONSTANT_ARITHMETIC(FUSED_QUAD)                                                         \
   CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
@@ -208,7 +213,10 @@ enum { Any_local = 256 };
  * of the polymorphic compare (primitive 0) and of the polymorphic equality,
  * whose handlers compare two integers themselves and call the primitive for
  * everything else; PRIM_CALL_3 of hash_univ_param, whose handler hashes an
- * integer key itself; PRIM_CALL_1 of create_string, whose handler takes
+ * integer key itself, and PUSH_HASH_CONST_BUDGETS, the same call as it is
+ * usually written (PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3:
+ * the key in acc, both budgets constants), whose handler hashes an integer
+ * key with no word pushed; PRIM_CALL_1 of create_string, whose handler takes
  * a string that fits the minor heap's room from it, and PRIM_CALL_5 of
  * blit_string, whose handler copies a range that lies inside both strings,
  * and PRIM_CALL_2 of format_int, whose handler writes "%d" into a string
@@ -224,7 +232,16 @@ enum { Any_local = 256 };
  * - PUSH_LOCAL_MUL_MUL: PUSH, a GET_LOCAL (n or a short one), then the
  *   same, the local a factor of the product;
  * - PRIM_CALL_1_SQRT: PRIM_CALL_1 of sqrt_float, the root taken in the
- *   handler (the primitive still runs for a negative or NaN argument). */
+ *   handler (the primitive still runs for a negative or NaN argument);
+ * - the float updates of a field (r.f <- r.f +. e, any of FLOAT_OP 2 ..
+ *   5): PUSH, a local's field, FLOAT_OP, then PUSH, the same GET_LOCAL and
+ *   the SET_FIELD of the same field, in the same forms; the float is stored
+ *   where its left operand came from, the pushed acc its right one. By the
+ *   forms of the local and the field: PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE
+ *   (GET_LOCAL n, GET_FIELD k), PUSH_GET_LOCAL_FLOAT_UPDATE (GET_LOCAL n, a
+ *   short GET_FIELD), PUSH_LOCAL_FLOAT_UPDATE (a short GET_LOCAL, either).
+ *   A product of three that an update takes next is not made: the
+ *   product's handler goes on with the update's work. */
 
 enum fused_opcode {
   Fused_before_first = Opcode_count - 1,
@@ -240,6 +257,7 @@ enum fused_opcode {
   PRIM_CALL_2_COMPARE,
   PRIM_CALL_2_EQUAL,
   PRIM_CALL_3_HASH,
+  PUSH_HASH_CONST_BUDGETS,
   PRIM_CALL_1_CREATE_STRING,
   PRIM_CALL_5_BLIT,
   PRIM_CALL_2_FORMAT_INT,
@@ -250,6 +268,9 @@ enum fused_opcode {
   FLOAT_OP_MUL_MUL,
   PUSH_LOCAL_MUL_MUL,
   PRIM_CALL_1_SQRT,
+  PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE,
+  PUSH_GET_LOCAL_FLOAT_UPDATE,
+  PUSH_LOCAL_FLOAT_UPDATE,
   Fused_end
 };
 
@@ -277,6 +298,7 @@ constexpr fused_first_table make_fused_first(void)
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
   t.of[PRIM_CALL_2_EQUAL] = PRIM_CALL_2;
   t.of[PRIM_CALL_3_HASH] = PRIM_CALL_3;
+  t.of[PUSH_HASH_CONST_BUDGETS] = PUSH;
   t.of[PRIM_CALL_1_CREATE_STRING] = PRIM_CALL_1;
   t.of[PRIM_CALL_5_BLIT] = PRIM_CALL_5;
   t.of[PRIM_CALL_2_FORMAT_INT] = PRIM_CALL_2;
@@ -284,6 +306,9 @@ constexpr fused_first_table make_fused_first(void)
   t.of[FLOAT_OP_MUL_MUL] = FLOAT_OP;
   t.of[PUSH_LOCAL_MUL_MUL] = PUSH;
   t.of[PRIM_CALL_1_SQRT] = PRIM_CALL_1;
+  t.of[PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE] = PUSH;
+  t.of[PUSH_GET_LOCAL_FLOAT_UPDATE] = PUSH;
+  t.of[PUSH_LOCAL_FLOAT_UPDATE] = PUSH;
   return t;
 }
 inline constexpr fused_first_table fused_first = make_fused_first();

@@ -72,3 +72,27 @@ TEST(Quicken, AClassOfLocalsKeepsItsPlainOpcode)
   EXPECT_EQ(code[16], PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL);
   EXPECT_EQ(code[17], GET_LOCAL_2);
 }
+
+TEST(Quicken, TheHashOfConstantBudgetsBeginsAtItsPush)
+{
+  // PUSH; CONST_U8 limit; PUSH; CONST_U8 count; PRIM_CALL_3 hash_univ_param
+  // (primitive 28): budgets 100 and 10 make the form; a limit of 0 lets no
+  // value in, and a count given by CONST_S16 is no such call: only their
+  // PRIM_CALL_3 changes.
+  std::vector<unsigned char> code = {
+      PUSH, CONST_U8, 201, PUSH, CONST_U8, 21, PRIM_CALL_3, 28, 0,
+      PUSH, CONST_U8, 1, PUSH, CONST_U8, 21, PRIM_CALL_3, 28, 0,
+      PUSH, CONST_U8, 201, PUSH, CONST_S16, 21, 0, PRIM_CALL_3, 28, 0,
+      HALT};
+  std::vector<unsigned char> original = code;
+  quicken(code.data(), code.size());
+  EXPECT_EQ(code[0], PUSH_HASH_CONST_BUDGETS);
+  EXPECT_EQ(code[1], CONST_U8_PUSH);  // a jump into the call finds its pairs
+  EXPECT_EQ(code[3], PUSH_CONST_U8);
+  EXPECT_EQ(code[6], PRIM_CALL_3_HASH);
+  for (size_t i : {2, 5, 7, 8}) EXPECT_EQ(code[i], original[i]);
+  EXPECT_EQ(code[9], PUSH_CONST_U8);
+  EXPECT_EQ(code[15], PRIM_CALL_3_HASH);
+  EXPECT_EQ(code[18], PUSH_CONST_U8);
+  EXPECT_EQ(code[25], PRIM_CALL_3_HASH);
+}

@@ -60,7 +60,9 @@ static inline void initialize(value *field, value v)
   }
 }
 
-/* Every other store into a block that may lie in the major heap. For a
+/* Every other store into a block that may lie in the major heap (modify;
+ * young_stored is its work once a young value has replaced old in *field,
+ * for a caller that knows the value young). For a
  * field of the major heap, marking darkens the value overwritten, and a
  * young value is remembered unless the field held one already. A young
  * value overwritten needs neither (darkening ignores a value outside the
@@ -69,16 +71,20 @@ static inline void initialize(value *field, value v)
  * marking: both are told before the heap test, the dearest part. A young
  * value over a young one, the usual case of a loop that stores fresh values
  * into the same fields, is told without the phase. */
+static inline void young_stored(value *field, value old)
+{
+  if ((Is_block(old) && Is_young(old)) || !Is_in_heap(Val_ptr(field))) return;
+  if (gc_phase == Phase_mark && Is_block(old)) darken(old); /* an integer has nothing to darken */
+  *ref_table_ptr++ = field;
+  if (ref_table_ptr >= ref_table_limit) realloc_ref_table();
+}
 static inline void modify(value *field, value v)
 {
   value old = *field;
   *field = v;
   int old_young = Is_block(old) && Is_young(old);
   if (Is_block(v) && Is_young(v)) {
-    if (old_young || !Is_in_heap(Val_ptr(field))) return;
-    if (gc_phase == Phase_mark && Is_block(old)) darken(old); /* an integer has nothing to darken */
-    *ref_table_ptr++ = field;
-    if (ref_table_ptr >= ref_table_limit) realloc_ref_table();
+    young_stored(field, old);
   } else if (gc_phase == Phase_mark && Is_block(old) && !old_young && Is_in_heap(Val_ptr(field))) {
     darken(old);
   }

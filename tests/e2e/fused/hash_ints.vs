@@ -1,7 +1,11 @@
 ; hash_univ_param of an integer key runs without calling out; it must give
 ; what the primitive gives: the key's low 30 bits when the budgets (count,
 ; then limit) let one value in, 0 when they let none. Any other key goes to
-; the primitive: "ab" mixes its bytes, 97 * 19 + 98.
+; the primitive: "ab" mixes its bytes, 97 * 19 + 98. The call as it is
+; usually written, the key pushed and both budgets small constants that let
+; one value in, is one fused form; a key loaded before a jump lets the form
+; begin at its PUSH (the key's load and the PUSH would otherwise be a pair
+; of their own). One call enters the form at its second PUSH, by a jump.
 .globals 23
 .global 20 "%d\n"
 .global 21 "ab"
@@ -18,12 +22,26 @@ main:
     CONST_INT 100
     PUSH
     CONST_INT 10
+    PRIM hash_univ_param ; 12345, the key pushed by a pair
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 22
+    CALL
+    CONST_INT 12345
+    JUMP k1
+k1:
+    PUSH
+    CONST_INT 100
+    PUSH
+    CONST_INT 10
     PRIM hash_univ_param ; 12345
     PUSH_MARK
     PUSH
     GLOBAL_GET 22
     CALL
     CONST_INT -5
+    JUMP k2
+k2:
     PUSH
     CONST_INT 100
     PUSH
@@ -34,6 +52,8 @@ main:
     GLOBAL_GET 22
     CALL
     CONST_INT 7
+    JUMP k3
+k3:
     PUSH
     CONST_INT 1
     PUSH
@@ -44,16 +64,20 @@ main:
     GLOBAL_GET 22
     CALL
     CONST_INT 7
+    JUMP k4
+k4:
     PUSH
     CONST_INT 100
     PUSH
     CONST_INT -1
-    PRIM hash_univ_param ; 0: no count left
+    PRIM hash_univ_param ; 0: no count left (a budget of two bytes)
     PUSH_MARK
     PUSH
     GLOBAL_GET 22
     CALL
     CONST_INT 7
+    JUMP k5
+k5:
     PUSH
     CONST_INT 0
     PUSH
@@ -69,6 +93,20 @@ main:
     PUSH
     CONST_INT 10
     PRIM hash_univ_param ; 1941, by the primitive
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 22
+    CALL
+    CONST_INT 99
+    PUSH
+    CONST_INT 100
+    JUMP k7
+    PUSH
+    CONST_INT 1
+k7:
+    PUSH
+    CONST_INT 10
+    PRIM hash_univ_param ; 99, from the second PUSH
     PUSH_MARK
     PUSH
     GLOBAL_GET 22

@@ -1,6 +1,6 @@
 (* Concatenations, slices and decimal texts, which compile in line: string
    literals (whose lengths are known) and other strings on either side,
-   empty pieces, fresh results; slices at both ends of a string and just
+   empty pieces, fresh results, concatenations of concatenations; slices at both ends of a string and just
    beyond, negative and huge starts and lengths, constant and counted
    positions; the operations used as functions; and the order in which the
    operands are evaluated: right to left, each once, before the check. *)
@@ -16,6 +16,14 @@ let t = s ^ e in t.[0] <- `X`; print_string t; print_string " ";
 let u = e ^ s in u.[1] <- `Y`; print_string u; print_string " "; print_string s; nl ();;
 let long = make_string 1000 `a` ^ make_string 100 `b` in
 print_int (string_length long); print_char long.[999]; print_char long.[1000]; nl ();;
+
+(* Concatenations of concatenations make one string of all the pieces,
+   up to a bound, past which the pieces are joined by more than one. *)
+let abc = trace "a" "a" ^ (trace "b" s ^ trace "c" "c") in print_string (" " ^ abc); nl ();;
+let abc = (trace "a" s ^ trace "b" "b") ^ trace "c" e in print_string (" " ^ abc); nl ();;
+print_string ("1" ^ s ^ "2" ^ e ^ s ^ "3" ^ s ^ "4" ^ s ^ "5" ^ ("6" ^ s ^ "7") ^ s); nl ();;
+print_string ((((s ^ "<") ^ s) ^ ">") ^ ""); print_string (e ^ e ^ e); print_string (s ^ "/" ^ s ^ e ^ e);
+nl ();;
 
 let slices = [0, 0; 0, 5; 5, 0; 4, 1; 1, 3; -1, 1; 0, -1; 1, 5; 6, 0; max_int, 1; 1, max_int;
               min_int, 0];;
