@@ -49,27 +49,40 @@ Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces)
   size_t n = pieces.size();
   std::vector<LVar *> params, lengths;
   std::vector<int32_t> known;
-  for (const Lam *piece : pieces) {
+  // same[i]: the first piece that is the same variable as piece i (whose
+  // length is then read once), or i.
+  std::vector<size_t> same;
+  for (size_t i = 0; i < n; i++) {
     params.push_back(b.var("piece"));
     lengths.push_back(b.var("len"));
-    known.push_back(known_length(piece));
+    known.push_back(known_length(pieces[i]));
+    size_t first = i;
+    if (pieces[i]->kind == Lam::Kind::Var)
+      for (size_t j = 0; j < i && first == i; j++)
+        if (pieces[j]->kind == Lam::Kind::Var && pieces[j]->var == pieces[i]->var) first = j;
+    same.push_back(first);
   }
+  auto length = [&](size_t i) {
+    return known[i] >= 0 ? b.integer(known[i]) : b.var(lengths[same[i]]);
+  };
   // The sum of the lengths of the first k pieces, the known ones folded
   // into one constant: the offset of piece k, or for k = n the total.
   auto sum = [&](size_t k) {
     int32_t constant = 0;
     Lam *e = nullptr;
     for (size_t i = 0; i < k; i++) {
-      if (known[i] >= 0) {
+      if (known[i] >= 0)
         constant += known[i];
-        continue;
-      }
-      e = e ? b.instr(ADD_INT, {e, b.var(lengths[i])}) : b.var(lengths[i]);
+      else
+        e = e ? b.instr(ADD_INT, {e, length(i)}) : length(i);
     }
     if (!e) return b.integer(constant);
+    if (constant == 1 || constant == 2) {
+      for (int32_t step = 0; step < constant; step++) e = b.instr(INC_INT, {e});
+      return e;
+    }
     return constant ? b.instr(ADD_INT, {e, b.integer(constant)}) : e;
   };
-  auto length = [&](size_t i) { return known[i] >= 0 ? b.integer(known[i]) : b.var(lengths[i]); };
   LVar *s = b.var("s");
   Lam *body = b.var(s);
   for (size_t i = n; i-- > 0;)
@@ -78,7 +91,8 @@ Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces)
                  body);
   body = b.let(s, primitive(b, "create_string", {sum(n)}), body);
   for (size_t i = n; i-- > 0;)
-    if (known[i] < 0) body = b.let(lengths[i], b.instr(STRING_LENGTH, {b.var(params[i])}), body);
+    if (known[i] < 0 && same[i] == i)
+      body = b.let(lengths[i], b.instr(STRING_LENGTH, {b.var(params[i])}), body);
   return applied(b, params, body, pieces);
 }
 

@@ -1050,6 +1050,16 @@ lbl_VECTOR_LENGTH:
    * one address computation with no shift or sign extension. */
 #define Vector_field(vector, w) \
   (*(value *)((char *)Ptr_val(vector) + 2 * (uintptr_t)(uint32_t)(w) - 2))
+  /* A store of the word v into the field of a vector at the position w: an
+   * integer stored over an integer needs no barrier, there being nothing to
+   * remember and nothing to darken. */
+#define Vector_store(vector, w, v)                                           \
+  do {                                                                       \
+    if (Is_int((v) & Vector_field(vector, w)))                               \
+      Vector_field(vector, w) = (v);                                         \
+    else                                                                     \
+      modify(&Vector_field(vector, w), (v));                                 \
+  } while (0)
 lbl_VECTOR_GET:
   Check_args(1);
   Check_vector_position();
@@ -1059,7 +1069,7 @@ lbl_VECTOR_GET:
 lbl_VECTOR_SET:
   Check_args(2);
   Check_vector_position();
-  modify(&Vector_field(acc, asp[0]), asp[1]);
+  Vector_store(acc, asp[0], asp[1]);
   asp += 2;
   acc = Atom_local(0);
   Next;
@@ -1651,7 +1661,12 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
-  Then(GLOBAL_GET_VECTOR_GET, Global(read_u16(pc)), 3, VECTOR_GET)
+  /* GLOBAL_GET g, then VECTOR_GET: pc skips g and the second opcode. */
+lbl_GLOBAL_GET_VECTOR_GET:
+  acc = Vector_field(Global(read_u16(pc)), *asp);
+  asp++;
+  pc += 3;
+  Next;
   Then(GET_LOCAL_1_GET_FIELD_1_PUSH_TAIL_CALL_GLOBAL, Field(Local(1u), 1), 2, PUSH_TAIL_CALL_GLOBAL)
   Then(GET_FIELD_0_PUSH_CALL_GLOBAL, Field(acc, 0), 1, PUSH_CALL_GLOBAL)
   Then(GET_FIELD_1_PUSH_CALL_GLOBAL, Field(acc, 1), 1, PUSH_CALL_GLOBAL)
@@ -1672,6 +1687,7 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Local_then(2, JUMP_IF_NE) Local_then(2, JUMP_IF_LT) Local_then(2, JUMP_IF_LE)
   Load_jumps_ne_ge(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Then(GET_LOCAL_JUMP_IF_LT, Local((uint32_t)pc[0]), 2, JUMP_IF_LT)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
   Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
@@ -1747,36 +1763,34 @@ lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
   /* A call of a global g on a local less one after a mark or acc pushed
-   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g), a
-   * tail call on a local plus one after acc pushed (PUSH, a short
-   * GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g), or a call on acc less two
-   * (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of the call
-   * instruction, whose handler reads g at pc. */
-#define Push_local_step_call(name, pushed, step, call)                       \
+   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g) or
+   * on acc less two (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of
+   * PUSH_CALL_GLOBAL g, whose handler reads g at pc. */
+#define Push_local_less_one_call(name, pushed)                               \
   lbl_##name : *--asp = (pushed);                                            \
-  acc = Local(fused_local_at(pc)) + (value)(step);                           \
+  acc = Local(fused_local_at(pc)) - 2;                                       \
   pc += 3;                                                                   \
-  goto lbl_##call;
-  Push_local_step_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0, -2, PUSH_CALL_GLOBAL)
-  Push_local_step_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc, -2, PUSH_CALL_GLOBAL)
-  Push_local_step_call(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, acc, 2, PUSH_TAIL_CALL_GLOBAL)
-#undef Push_local_step_call
+  goto lbl_PUSH_CALL_GLOBAL;
+  Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
+  Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
+#undef Push_local_less_one_call
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
   goto lbl_PUSH_CALL_GLOBAL;
-  /* PUSH, GLOBAL_GET g, then the vector instruction: pc skips the global's
-   * operand and the third opcode. */
+  /* PUSH, GLOBAL_GET g, then the vector instruction, the position being
+   * acc, which the plain instructions would push and pop: pc skips the
+   * global's operand and the third opcode. */
 lbl_PUSH_GLOBAL_GET_VECTOR_GET:
-  *--asp = acc;
-  acc = Global(read_u16(pc + 1));
+  acc = Vector_field(Global(read_u16(pc + 1)), acc);
   pc += 4;
-  goto lbl_VECTOR_GET;
+  Next;
 lbl_PUSH_GLOBAL_GET_VECTOR_SET:
-  *--asp = acc;
-  acc = Global(read_u16(pc + 1));
+  Vector_store(Global(read_u16(pc + 1)), acc, asp[0]);
+  asp++;
+  acc = Atom_local(0);
   pc += 4;
-  goto lbl_VECTOR_SET;
+  Next;
 #undef Local_arithmetic
 #undef Load_jumps
 #undef Load_jumps_ne_ge

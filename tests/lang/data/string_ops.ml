@@ -22,7 +22,8 @@ print_int (string_length long); print_char long.[999]; print_char long.[1000]; n
 let abc = trace "a" "a" ^ (trace "b" s ^ trace "c" "c") in print_string (" " ^ abc); nl ();;
 let abc = (trace "a" s ^ trace "b" "b") ^ trace "c" e in print_string (" " ^ abc); nl ();;
 print_string ("1" ^ s ^ "2" ^ e ^ s ^ "3" ^ s ^ "4" ^ s ^ "5" ^ ("6" ^ s ^ "7") ^ s); nl ();;
-print_string ((((s ^ "<") ^ s) ^ ">") ^ ""); print_string (e ^ e ^ e); nl ();;
+print_string ((((s ^ "<") ^ s) ^ ">") ^ ""); print_string (e ^ e ^ e); print_string (s ^ "/" ^ s ^ e ^ e);
+nl ();;
 
 let slices = [0, 0; 0, 5; 5, 0; 4, 1; 1, 3; -1, 1; 0, -1; 1, 5; 6, 0; max_int, 1; 1, max_int;
               min_int, 0];;

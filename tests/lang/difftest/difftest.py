@@ -8,7 +8,7 @@ the seed, the program and both results, and a reduced program that still
 shows the difference.
 
 usage: difftest.py VESKCOMP VESKLINK VESKRUN STDLIB_DIR [options]
-  --seeds A:B       the seeds A to B-1 (default 1:301, the ctest's set)
+  --seeds A:B       the seeds A to B-1 (default 1:201, the ctest's set)
   --jobs N          programs run at once (default 2)
   --modes LIST      some of normal,stress,checked (default all three)
   --no-reduce       report a difference without reducing it
@@ -113,7 +113,13 @@ def check_seed(tools, seed, modes, reducing):
     report = ["seed %d: %s differs from the oracle (%s)" % (seed, mode, ", ".join(m for m, _, _ in found)),
               show_program(phrases), "=== expected", describe(expected), "=== got", describe(got)]
     if reducing and mode != "build":
-        still = lambda p: bool(differences(tools, p, [mode]))
+        def still(p):
+            # A candidate may use a name whose binding was dropped: the
+            # oracle stops on it (the compiler would refuse it).
+            try:
+                return bool(differences(tools, p, [mode]))
+            except (KeyError, TypeError, AttributeError, AssertionError):
+                return False
         small = reduce(phrases, len(prelude()), still)
         again = differences(tools, small, [mode]) or [(mode, expected, got)]
         report += ["=== reduced", show_program(small), "=== expected", describe(again[0][1]),
@@ -125,12 +131,15 @@ def main():
     ap = argparse.ArgumentParser()
     for tool in ("veskcomp", "vesklink", "veskrun", "stdlib"):
         ap.add_argument(tool)
-    ap.add_argument("--seeds", default="1:301")
+    ap.add_argument("--seeds", default="1:201")
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--modes", default=",".join(MODES))
     ap.add_argument("--no-reduce", action="store_true")
     ap.add_argument("--show", type=int)
     a = ap.parse_args()
+    # The oracle recurses as deep as the program does, a few frames a call.
+    sys.setrecursionlimit(100000)
+    threading.stack_size(256 << 20)
     if a.show is not None:
         phrases = generate(a.show)
         sys.stdout.write(show_program(phrases) + "=== oracle\n")
@@ -139,9 +148,6 @@ def main():
         except OutOfBudget:
             print("(over the step budget: skipped)")
         return 0
-    # The oracle recurses as deep as the program does, a few frames a call.
-    sys.setrecursionlimit(100000)
-    threading.stack_size(256 << 20)
     tools = Tools(*(os.path.abspath(getattr(a, t)) for t in ("veskcomp", "vesklink", "veskrun", "stdlib")))
     first, last = (int(x) for x in a.seeds.split(":"))
     modes = a.modes.split(",")

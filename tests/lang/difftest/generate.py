@@ -14,7 +14,7 @@ the count; references, vectors, records and strings are mutated.
 import random
 
 from program import (MAX_INT, MIN_INT, App, Box, Case, Ctor, Definition, Field, For, Fun, If,
-                     Let, LetFun, ListLit, Lit, Logic, Match, Op, Phrase, Raise, Record, Seq,
+                     Let, LetAnd, LetFun, ListLit, Lit, Logic, Match, Op, Phrase, Raise, Record, Seq,
                      RecordWith, SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
                      p_list, p_nil, p_or, p_tuple, p_var)
 
@@ -85,6 +85,18 @@ def lit_str(s):
     return Lit(STR, '"%s"' % s, bytearray(s.encode()))
 
 
+# Bytes of string literals: (source text, byte). Some are control codes or
+# above 127, or end a word of the representation, for the comparisons.
+STRING_BYTES = [(c, ord(c)) for c in "abcxyz"] * 3 + [
+    ("\\000", 0), ("\\255", 255), ("\\128", 128), ("\\n", 10), ("\\\\", 92),
+    ('\\"', 34), ("`", 96), ("\\001", 1)]
+
+
+def random_string(rnd):
+    picked = [rnd.choice(STRING_BYTES) for _ in range(rnd.choice([0, 1, 2, 3, 4, 5, 7, 8, 9]))]
+    return Lit(STR, '"%s"' % "".join(t for t, _ in picked), bytearray(b for _, b in picked))
+
+
 def unit():
     return Lit(UNIT, "()", None)
 
@@ -139,7 +151,9 @@ class Generator:
         common = leaves + [
             (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
             (1, lambda: self.let(ty, sc, d)),
+            (0.3, lambda: self.let_and(ty, sc, d)),
             (0.7, lambda: self.match(ty, sc, d)),
+            (0.5, lambda: self.matrix(ty, sc, d)),
             (0.6, lambda: self.try_(ty, sc, d)),
             (1.5, lambda: self.call(ty, sc, d)),
             (0.5, lambda: self.local_function(ty, sc, d)),
@@ -163,17 +177,19 @@ class Generator:
                 text, v = r.choice([("max_int", MAX_INT), ("min_int", MIN_INT),
                                     ("0x7FFFFFFF", -1), ("0x40000000", MIN_INT),
                                     ("1073741823", MAX_INT), ("(-1073741824)", MIN_INT),
-                                    ("65536", 65536), ("(-32769)", -32769)])
+                                    ("65536", 65536), ("(-32769)", -32769), ("255", 255),
+                                    ("256", 256), ("32767", 32767), ("32768", 32768),
+                                    ("(-32768)", -32768), ("(-129)", -129), ("0xFF", 255)])
                 return Lit(INT, text, v)
             return lit_int(r.randint(-4, 12))
         if ty == BOOL:
             b = self.chance(0.5)
             return Lit(BOOL, "true" if b else "false", b)
         if ty == STR:
-            return lit_str("".join(r.choice("abcxyz") for _ in range(r.randint(0, 5))))
+            return random_string(r)
         if ty == CHAR:
-            c = r.choice("abz09")
-            return Lit(CHAR, "`%s`" % c, ord(c))
+            text, c = r.choice([(c, ord(c)) for c in "abz09"] + [("\\000", 0), ("\\255", 255)])
+            return Lit(CHAR, "`%s`" % text, c)
         if ty == UNIT:
             return unit()
         if ty == LIST:
@@ -231,6 +247,9 @@ class Generator:
             (0.3, lambda: op(INT, "hd", self.expr(LIST, sc, d))),
             (0.3, lambda: op(INT, "nth", self.expr(LIST, sc, d), self.small_index(sc, d))),
             (0.5, lambda: self.fold(sc, d)),
+            (0.3, lambda: self.captured_in_loop(sc, d)),
+            (0.1, lambda: self.young_in_old(sc, d)),
+            (0.2, lambda: self.table(sc, d)),
             (0.6, lambda: App(INT, self.expr(FN1, sc, d), [e()])),
             (0.4, lambda: App(INT, self.expr(FN2, sc, d), [e(), e()])),
         ]
@@ -275,8 +294,10 @@ class Generator:
         i = lambda: self.expr(INT, sc, d)
         return [
             (4, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]), i(), i())),
-            (0.5, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<"]), self.expr(STR, sc, d),
-                             self.expr(STR, sc, d))),
+            (1, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]),
+                           self.expr(STR, sc, d), self.expr(STR, sc, d))),
+            (0.3, lambda: op(BOOL, self.rnd.choice(["<", "=", ">"]), op(
+                INT, "compare", self.expr(STR, sc, d), self.expr(STR, sc, d)), lit_int(0))),
             (0.3, lambda: op(BOOL, "=", self.expr(LIST, sc, d), self.expr(LIST, sc, d))),
             (1, lambda: op(BOOL, "not", self.expr(BOOL, sc, d))),
             # compare gives only a sign that can be relied on
@@ -296,11 +317,28 @@ class Generator:
     def of_string(self, sc, d):
         s = lambda: self.expr(STR, sc, d)
         return [
+            (1, lambda: self.concatenation(sc, d)),
             (2, lambda: op(STR, "^", s(), s())),
             (1, lambda: op(STR, "sub_string", s(), self.small_index(sc, d), self.small_index(sc, d))),
             (1, lambda: op(STR, "make_string", self.count(sc, d), self.expr(CHAR, sc, d))),
             (1, lambda: op(STR, "string_of_int", self.expr(INT, sc, d))),
         ]
+
+    def concatenation(self, sc, d):
+        """A chain a ^ b ^ ... whose pieces are strings of the scope, some
+        changed by the pieces evaluated after them."""
+        strings = sc.of_type(STR)
+        if not strings:
+            return op(STR, "^", self.expr(STR, sc, d), self.expr(STR, sc, d))
+        changed = lambda: Seq(indexed(self.rnd, UNIT, "set_nth_char", Var(STR, self.rnd.choice(strings)),
+                                      self.small_index(sc, d), self.expr(CHAR, sc, d)),
+                              self.expr(STR, sc, d))
+        piece = lambda: self.pick([(2, lambda: Var(STR, self.rnd.choice(strings))), (2, changed),
+                                   (1, lambda: self.expr(STR, sc, d))])
+        e = piece()
+        for _ in range(self.rnd.randint(1, 4)):
+            e = op(STR, "^", piece(), e) if self.chance(0.7) else op(STR, "^", e, piece())
+        return e
 
     def of_char(self, sc, d):
         return [
@@ -359,8 +397,64 @@ class Generator:
         w = self.fresh("w")
         limit = self.count(sc, d) if self.chance(0.5) else lit_int(self.rnd.randint(0, 4))
         body = Seq(self.expr(UNIT, sc, d), op(UNIT, "incr", Var(REF, w)))
-        return Let(w, op(REF, "ref", lit_int(0)),
-                   While(op(BOOL, "<", op(INT, "!", Var(REF, w)), limit), body))
+        test = op(BOOL, "<", op(INT, "!", Var(REF, w)), limit)
+        if self.chance(0.3):
+            test = Logic("&&", test, self.expr(BOOL, sc, d))
+        return Let(w, op(REF, "ref", lit_int(0)), While(test, body))
+
+    def table(self, sc, d):
+        """A hash table of integers filled in a loop (enough to grow it at
+        times), changed, then looked up."""
+        h, i = self.fresh("t"), self.fresh("i")
+        tt = "(int, int) hashtbl__t"
+        table = Var(tt, h)
+        key = lambda s: self.pick([(2, lambda: op(INT, "land", self.expr(INT, s, 1), lit_int(7))),
+                                   (1, lambda: self.expr(INT, s, 1))])
+        inner = sc.add(i, INT)
+        fill = For(i, lit_int(0), lit_int(self.rnd.choice([3, 10, 40, 300])), False,
+                   op(UNIT, "hashtbl__add", table,
+                      key(inner) if self.chance(0.5) else Var(INT, i), self.expr(INT, inner, 1)))
+        change = self.pick([
+            (1, lambda: op(UNIT, "hashtbl__replace", table, key(sc), self.expr(INT, sc, 1))),
+            (1, lambda: op(UNIT, "hashtbl__remove", table, key(sc))),
+            (1, lambda: unit())])
+        look = self.pick([
+            (2, lambda: op(INT, "hashtbl__find", table, key(sc))),
+            (1, lambda: op(INT, "list_length", op(LIST, "hashtbl__find_all", table, key(sc)))),
+            (1, lambda: If(INT, op(BOOL, "hashtbl__mem", table, key(sc)), lit_int(1), lit_int(0))),
+            (1, lambda: op(INT, "hashtbl__length", table))])
+        return Let(h, op(tt, "hashtbl__new", lit_int(self.rnd.choice([1, 8]))), Seq(fill, Seq(change, look)))
+
+    def young_in_old(self, sc, d):
+        """A vector large enough to be allocated old, filled with new strings
+        (each store a write barrier), then read back after more allocation."""
+        v, i, j, acc = (self.fresh(p) for p in "vija")
+        n = self.rnd.choice([200, 300, 2000])
+        sv = "string vect"
+        fill = For(i, lit_int(0), lit_int(n - 1), False, indexed(
+            self.rnd, UNIT, "vect_assign", Var(sv, v), Var(INT, i),
+            op(STR, "string_of_int", op(INT, "*", Var(INT, i), self.expr(INT, sc, 0)))))
+        total = For(j, lit_int(0), lit_int(n - 1), False, op(UNIT, ":=", Var(REF, acc), op(
+            INT, "+", op(INT, "!", Var(REF, acc)),
+            op(INT, "string_length", indexed(self.rnd, STR, "vect_item", Var(sv, v), Var(INT, j))))))
+        return Let(v, op(sv, "make_vect", lit_int(n), lit_str("")),
+                   Seq(fill, Let(acc, op(REF, "ref", lit_int(0)), Seq(total, op(INT, "!", Var(REF, acc))))))
+
+    def captured_in_loop(self, sc, d):
+        """Closures made in a `for` loop, each with its own loop variable,
+        called after the loop."""
+        r, i, x, a, f = (self.fresh(p) for p in "rixaf")
+        made = Fun(FN1, [x], op(INT, "+", op(INT, "*", Var(INT, i), lit_int(self.rnd.randint(1, 9))),
+                                self.expr(INT, sc.add(i, INT).add(x, INT), d)))
+        fns, cell = "(int -> int) list", "(int -> int) list ref"
+        add = op(UNIT, ":=", Var(cell, r), op(fns, "::", made, op(fns, "!", Var(cell, r))))
+        lo = self.rnd.randint(-2, 2)
+        many = self.rnd.choice([300, 1000]) if self.chance(0.2) else self.rnd.randint(-1, 3)
+        loop = For(i, lit_int(lo), lit_int(lo + many), False, add)
+        total = op(INT, "fold_left", Fun("int -> (int -> int) -> int", [a, f], op(
+            INT, "+", Var(INT, a), App(INT, Var(FN1, f), [self.expr(INT, sc, 0)]))),
+            lit_int(0), op(fns, "!", Var(cell, r)))
+        return Let(r, op(cell, "ref", ListLit(fns, [])), Seq(loop, total))
 
     def of_int_list(self, sc, d):
         l = lambda: self.expr(LIST, sc, d)
@@ -373,8 +467,14 @@ class Generator:
                                                  self.expr(BOOL, sc.add(x, INT), d)), l())),
             (0.4, lambda: op(LIST, self.rnd.choice(["rev", "tl"]), l())),
             (0.4, lambda: op(LIST, "@", l(), l())),
+            (0.3, lambda: self.sorted_list(sc, d)),
             (0.3, lambda: op(LIST, "list_of_vect", self.expr(VECT, sc, d))),
         ]
+
+    def sorted_list(self, sc, d):
+        a, b = self.fresh("a"), self.fresh("b")
+        order = op(BOOL, self.rnd.choice(["<=", ">="]), Var(INT, a), Var(INT, b))
+        return op(LIST, "sort__sort", Fun("int -> int -> bool", [a, b], order), self.expr(LIST, sc, d))
 
     def of_int_vect(self, sc, d):
         return [
@@ -431,6 +531,14 @@ class Generator:
 
     # Constructs of every type.
 
+    def let_and(self, ty, sc, d):
+        names = [self.fresh("v") for _ in range(self.rnd.randint(2, 3))]
+        types = [self.rnd.choice([INT, INT, STR, LIST]) for _ in names]
+        values = [self.expr(t, sc, d) for t in types]
+        for n, t in zip(names, types):
+            sc = sc.add(n, t)
+        return LetAnd(names, values, self.expr(ty, sc, d))
+
     def let(self, ty, sc, d):
         t = self.rnd.choice(TYPES[:11]) if self.chance(0.6) else INT
         x = self.fresh("v")
@@ -467,8 +575,8 @@ class Generator:
         body = lambda s: self.expr(ty, s, d)
         guard = lambda s: self.expr(BOOL, s, 1) if self.chance(0.25) else None
         if kind == INT:
-            for k in self.rnd.sample(range(-2, 8), self.rnd.randint(1, 4)):
-                cases.append(Case(p_const(lit_int(k).text, k), None, body(sc)))
+            for k in self.rnd.sample(range(-2, 12), self.rnd.randint(1, 8)):
+                cases.append(Case(p_const(lit_int(k).text, k), guard(sc), body(sc)))
             if self.chance(0.3):
                 cases.insert(0, Case(p_or(p_const("1", 1), p_const("3", 3)), None, body(sc)))
         elif kind == SHAPE:
@@ -515,6 +623,62 @@ class Generator:
                 cases.append(Case(p_any(), None, body(sc)))
         return Match(ty, scrut, cases)
 
+    def pattern(self, ty, binds, bound):
+        """A random pattern of ty; its variables are appended to bound (none
+        when binds is false, as inside an alternative)."""
+        r = self.rnd
+
+        def var():
+            if not binds:
+                return p_any()
+            x = self.fresh("m")
+            bound.append((x, ty))
+            return p_var(x)
+        k = r.random()
+        if k < 0.2:
+            return p_any()
+        if k < 0.3:
+            return var()
+        if ty == INT:
+            if k < 0.45:
+                a, b = r.sample(range(0, 5), 2)
+                return p_or(p_const(str(a), a), p_const(str(b), b))
+            c = r.randint(-1, 4)
+            return p_const(lit_int(c).text, c)
+        if ty == BOOL:
+            b = r.random() < 0.5
+            return p_const("true" if b else "false", b)
+        if ty == SHAPE:
+            if k < 0.4:
+                return p_or(p_ctor("Dot", []), p_ctor("Num", [self.pattern(INT, False, bound)]))
+            name, args = r.choice(SHAPES)
+            return p_ctor(name, [self.pattern(t, binds, bound) for t in args])
+        if ty == LIST:
+            if k < 0.45:
+                return p_nil()
+            if k < 0.6:
+                return p_list([self.pattern(INT, binds, bound) for _ in range(r.randint(1, 2))])
+            return p_cons(self.pattern(INT, binds, bound), self.pattern(LIST, binds, bound))
+        return var()
+
+    def matrix(self, ty, sc, d):
+        """A match on a tuple whose rows mix constants, constructors,
+        alternatives, variables and guards: a decision tree with shared
+        parts. The last row takes everything."""
+        kinds = [self.rnd.choice([INT, INT, SHAPE, LIST, BOOL]) for _ in range(self.rnd.randint(2, 3))]
+        scrut = Tuple("tuple", [self.expr(t, sc, d) for t in kinds])
+        cases = []
+        for _ in range(self.rnd.randint(2, 6)):
+            bound = []
+            p = p_tuple([self.pattern(t, True, bound) for t in kinds])
+            s = sc
+            for x, t in bound:
+                s = s.add(x, t)
+            guard = self.expr(BOOL, s, 1) if self.chance(0.3) else None
+            cases.append(Case(p, guard, self.expr(ty, s, d)))
+        cases.append(Case(p_any(), None, self.expr(ty, sc, d)))
+        return Match(ty, scrut, cases)
+
     def try_(self, ty, sc, d):
         """Handlers for some of the exceptions; the others go on."""
         cases = []
@@ -557,7 +721,7 @@ class Generator:
     def function(self, sc, depth, rec):
         """(Definition, Function) of a non-recursive function of 1 to 3
         parameters; small, so that calls to it are inlined."""
-        params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 3))]
+        params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 5))]
         result = self.rnd.choice([INT, INT, INT, BOOL, BOOL, STR, UNIT, FN1])
         name = self.fresh("f")
         inner = sc
@@ -578,7 +742,7 @@ class Generator:
             return self.list_walk(sc, depth)
         count = 2 if shape == "mutual" else 1
         names = [self.fresh("g") for _ in range(count)]
-        params = [self.rnd.choice([INT, INT, INT, STR, LIST]) for _ in range(self.rnd.randint(1, 3))]
+        params = [self.rnd.choice([INT, INT, INT, STR, LIST]) for _ in range(self.rnd.randint(1, 5))]
         sigs = [Function(g, [INT] + params, INT, True) for g in names]
         defs = []
         for k, g in enumerate(names):
@@ -589,25 +753,54 @@ class Generator:
                 inner = inner.add(p, t)
             base = self.expr(INT, inner, depth)
             callee = names[(k + 1) % count]
-            args = [op(INT, "-", Var(INT, n), lit_int(1))]
-            for t in params:
-                same = [p for p, pt in zip(ps, params) if pt == t]
-                args.append(self.pick([(2, lambda: Var(t, self.rnd.choice(same))),
-                                       (1, lambda: self.expr(t, inner, max(depth - 1, 0)))]))
-            again = App(INT, Var("fn", callee), args)
+
+            def again(s):
+                args = [op(INT, "-", Var(INT, n), lit_int(1))]
+                for t in params:
+                    same = [p for p, pt in zip(ps, params) if pt == t]
+                    args.append(self.pick([(2, lambda: Var(t, self.rnd.choice(same))),
+                                           (1, lambda: self.expr(t, s, max(depth - 1, 0)))]))
+                return App(INT, Var("fn", callee), args)
             if shape == "nontail":
-                step = op(INT, self.rnd.choice(["+", "-", "*"]), self.expr(INT, inner, depth - 1), again)
+                step = op(INT, self.rnd.choice(["+", "-", "*"]), self.expr(INT, inner, depth - 1),
+                          again(inner))
             elif shape == "handler":
                 e = self.fresh("e")
-                step = Try(INT, again, [Case(p_ctor("E", [p_var(e)]), None,
-                                             self.expr(INT, inner.add(e, INT), depth - 1))])
+                step = Try(INT, again(inner), [Case(p_ctor("E", [p_var(e)]), None,
+                                                    self.expr(INT, inner.add(e, INT), depth - 1))])
                 base = If(INT, self.expr(BOOL, inner, 0),
                           Raise(INT, Ctor("exn", "E", [self.expr(INT, inner, 0)])), base)
             else:
-                step = again
+                step = self.tail_step(inner, depth, again)
             stop = op(BOOL, "<=", Var(INT, n), lit_int(0))
             defs.append(Definition(g, [n] + ps, If(INT, stop, base, step)))
         return defs, sigs
+
+    def tail_step(self, sc, depth, again):
+        """A recursive call in tail position, reached through a `let`, a
+        sequence, both branches of an `if`, the cases of a match, or a
+        handler (where it is no tail call)."""
+        d = max(depth - 1, 0)
+        kind = self.rnd.choice(["call", "call", "let", "seq", "if", "match", "handler"])
+        if kind == "let":
+            x = self.fresh("v")
+            return Let(x, self.expr(INT, sc, d), again(sc.add(x, INT)))
+        if kind == "seq":
+            return Seq(self.expr(UNIT, sc, d), again(sc))
+        if kind == "if":
+            return If(INT, self.expr(BOOL, sc, d), again(sc), again(sc))
+        if kind == "match":
+            x = self.fresh("z")
+            cases = [Case(p_or(p_const("1", 1), p_const("3", 3)), None, again(sc)),
+                     Case(p_const("0", 0), None, self.expr(INT, sc, d)),
+                     Case(p_var(x), self.expr(BOOL, sc.add(x, INT), 0), again(sc.add(x, INT))),
+                     Case(p_any(), None, again(sc) if self.chance(0.5) else self.expr(INT, sc, d))]
+            return Match(INT, op(INT, "land", self.expr(INT, sc, d), lit_int(7)), cases)
+        if kind == "handler":
+            e = self.fresh("e")
+            return Try(INT, self.expr(INT, sc, d), [Case(p_ctor("E", [p_var(e)]), None,
+                                                         again(sc.add(e, INT)))])
+        return again(sc)
 
     def list_walk(self, sc, depth):
         g, l, acc, x, r = (self.fresh(p) for p in "glaxr")
@@ -670,6 +863,23 @@ class Generator:
                     op(UNIT, "print_newline", unit()))
         return Phrase(expr=Try(UNIT, body, [Case(p_var(x), None, shown)]))
 
+    def long_function(self, sc):
+        """A function whose code is longer than a 16-bit jump reaches: a loop
+        around a long sequence inside a handler, whose unmatched exceptions
+        are raised again after the function's code."""
+        g, n, e = self.fresh("g"), self.fresh("n"), self.fresh("e")
+        inner = sc.add(n, INT)
+        body = self.expr(INT, inner, 1)
+        for _ in range(self.rnd.choice([300, 900])):
+            body = Seq(self.expr(UNIT, inner, 3), body)
+        step = Seq(Try(UNIT, Seq(op(UNIT, "print_int", body), op(UNIT, "print_newline", unit())),
+                       [Case(p_ctor("E", [p_var(e)]), None, op(UNIT, "print_int", Var(INT, e)))]),
+                   App(INT, Var("fn", g), [op(INT, "-", Var(INT, n), lit_int(1))]))
+        loop = LetFun(True, [Definition(g, [n], If(INT, op(BOOL, "<=", Var(INT, n), lit_int(0)),
+                                                   lit_int(0), step))],
+                      App(INT, Var("fn", g), [lit_int(self.rnd.randint(1, 2))]))
+        return Phrase(expr=op(UNIT, "print_int", loop))
+
     def program(self):
         phrases = prelude()
         sc = Scope()
@@ -678,6 +888,11 @@ class Generator:
                               (1.5, lambda: "global"), (4, lambda: "statement")])
             if kind == "function":
                 d, f = self.function(sc, self.rnd.randint(1, 3), rec=False)
+                if sc.functions and self.chance(0.15):
+                    # A new definition of a name: the calls before it keep the old one.
+                    old = self.rnd.choice(sc.functions).name
+                    d.name = f.name = old
+                    sc = Scope(sc.values, [g for g in sc.functions if g.name != old])
                 phrases.append(Phrase(defs=[d]))
                 sc = sc.add_function(f)
             elif kind == "recursive":
@@ -694,6 +909,8 @@ class Generator:
                 sc = sc.add(name, ty)
             else:
                 phrases.append(self.statement(sc))
+        if self.chance(0.03):
+            phrases.append(self.long_function(sc))
         phrases.append(self.statement(sc, guarded=self.chance(0.7)))
         return phrases
 

@@ -5,8 +5,8 @@ evaluates itself, which makes the tree its own reference interpreter.
 Values in the evaluator:
   int, char   Python int (ints kept in the 31-bit range by wrap)
   bool        Python bool            unit      None
-  string      bytearray (mutable; a literal node owns one, shared by every
-              evaluation of it, as the compiled program shares the constant)
+  string      bytearray (mutable; each evaluation of a literal in one run
+              gives the same one, as the compiled program shares the constant)
   list        Python tuple of elements
   tuple       Python tuple           vector    Python list
   ref, record Box (a field dict)     variant   (constructor, argument tuple)
@@ -56,6 +56,7 @@ class State:
         self.size = 0
         self.steps = 0
         self.budget = budget
+        self.literals = {}  # id of a string literal's node: its string in this run
 
     def tick(self):
         self.steps += 1
@@ -78,21 +79,10 @@ def failure(name):
 
 
 def string_for_read(b):
-    out = []
-    for c in b:
-        if c == 34:
-            out.append('\\"')
-        elif c == 92:
-            out.append("\\\\")
-        elif c == 10:
-            out.append("\\n")
-        elif c == 9:
-            out.append("\\t")
-        elif 32 <= c < 127:
-            out.append(chr(c))
-        else:
-            out.append("\\%03d" % c)
-    return "".join(out)
+    """As the library writes a string inside quotes: the escapes of a
+    literal, `\\ddd` for the control codes, every other byte as it is."""
+    named = {34: '\\"', 92: "\\\\", 10: "\\n", 9: "\\t", 8: "\\b", 13: "\\r"}
+    return "".join(named[c] if c in named else chr(c) if c >= 32 else "\\%03d" % c for c in b)
 
 
 def exception_text(exn):
@@ -272,8 +262,52 @@ OPERATIONS = {
     "exists": ("callst", lambda st, f, l: any(f(x) for x in l)),
     "for_all": ("callst", lambda st, f, l: all(f(x) for x in l)),
     "mem": ("call", lambda x, l: x in l),
-    "printexc__to_string": ("call", lambda e: bytearray(exception_text(e).encode())),
+    "hashtbl__new": ("call", lambda n: {}),
+    "hashtbl__add": ("call", lambda h, k, v: h.setdefault(k, []).insert(0, v)),
+    "hashtbl__replace": ("call", lambda h, k, v: table_replace(h, k, v)),
+    "hashtbl__remove": ("call", lambda h, k: table_remove(h, k)),
+    "hashtbl__find": ("call", lambda h, k: table_find(h, k)),
+    "hashtbl__find_all": ("call", lambda h, k: tuple(h.get(k, ()))),
+    "hashtbl__mem": ("call", lambda h, k: bool(h.get(k))),
+    "hashtbl__length": ("call", lambda h: sum(len(v) for v in h.values())),
+    "sort__sort": ("callst", lambda st, order, l: sort_list(order, l)),
+    "printexc__to_string": ("call", lambda e: bytearray(exception_text(e).encode("latin-1"))),
 }
+
+
+def table_replace(h, k, v):
+    """A table is a dict of each key's bindings, the latest first."""
+    if h.get(k):
+        h[k][0] = v
+    else:
+        h[k] = [v]
+
+
+def table_remove(h, k):
+    if h.get(k):
+        h[k].pop(0)
+
+
+def table_find(h, k):
+    if not h.get(k):
+        raise Raised(("Not_found", ()))
+    return h[k][0]
+
+
+def sort_list(order, l):
+    """A stable merge sort by the order (true: the first may come first)."""
+    if len(l) <= 1:
+        return l
+    a, b = sort_list(order, l[:len(l) // 2]), sort_list(order, l[len(l) // 2:])
+    out = []
+    while a and b:
+        if order(a[0])(b[0]):
+            out.append(a[0])
+            a = a[1:]
+        else:
+            out.append(b[0])
+            b = b[1:]
+    return tuple(out) + a + b
 
 
 def iterate(f, l):
@@ -315,6 +349,10 @@ class Lit(Node):
         return self.text
 
     def ev(self, env, st):
+        if isinstance(self.value, bytearray):
+            # One string for every evaluation in a run, as the program's
+            # constant is; each run starts from the literal's bytes.
+            return st.literals.setdefault(id(self), bytearray(self.value))
         return self.value
 
 
@@ -405,7 +443,12 @@ class Seq(Node):
         self.ty, self.a, self.b = b.ty, a, b
 
     def show(self):
-        return "(%s; %s)" % (self.a.show(), self.b.show())
+        # A chain of sequences written flat: its nesting is one level a `;`.
+        parts, e = [], self
+        while isinstance(e, Seq):
+            parts.append(e.a.show())
+            e = e.b
+        return "(%s)" % "; ".join(parts + [e.show()])
 
     def ev(self, env, st):
         self.a.ev(env, st)
@@ -424,6 +467,24 @@ class Let(Node):
     def ev(self, env, st):
         v = self.e.ev(env, st)
         return self.body.ev({**env, self.name: v}, st)
+
+
+class LetAnd(Node):
+    """`let x = e1 and y = e2 in body`: the values in the order written."""
+    kids = ("values", "body")
+
+    def __init__(self, names, values, body):
+        self.ty, self.names, self.values, self.body = body.ty, names, values, body
+
+    def show(self):
+        return "(let %s in %s)" % (" and ".join("%s = %s" % (n, v.show()) for n, v in
+                                               zip(self.names, self.values)), self.body.show())
+
+    def ev(self, env, st):
+        inner = dict(env)
+        for n, v in zip(self.names, self.values):
+            inner[n] = v.ev(env, st)
+        return self.body.ev(inner, st)
 
 
 def closure(params, body, env_of_call, st):
@@ -504,7 +565,12 @@ class App(Node):
         self.ty, self.f, self.args = ty, f, args
 
     def show(self):
-        return "(%s %s)" % (self.f.show(), " ".join(a.show() for a in self.args))
+        # An application of an application is written as one: f a b.
+        f, args = self, []
+        while isinstance(f, App):
+            args = f.args + args
+            f = f.f
+        return "(%s %s)" % (f.show(), " ".join(a.show() for a in args))
 
     def ev(self, env, st):
         st.tick()
