@@ -838,13 +838,20 @@ lbl_PRIM_CALL_3_HASH:
   goto lbl_PRIM_CALL_3;
   /* PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3 of
    * hash_univ_param, the key in acc, budgets that let one value in: an
-   * integer key is hashed here with no word pushed; anything else goes on
-   * with the PUSH alone, the instructions after it doing the rest. */
+   * integer key is hashed here with no word pushed; any other is pushed
+   * with the limit, the count loaded, as the instructions would, for the
+   * primitive. */
 lbl_PUSH_HASH_CONST_BUDGETS:
-  if (!Is_int(acc)) goto lbl_PUSH;
-  acc = hash_of_int_let_in(acc);
-  pc += 8;
-  Next;
+  if (Is_int(acc)) {
+    acc = hash_of_int_let_in(acc);
+    pc += 8;
+    Next;
+  }
+  *--asp = acc;
+  *--asp = pc[1];
+  acc = pc[4];
+  pc += 6;
+  goto lbl_PRIM_CALL_3;
   /* create_string specialised at load time: a length (acc) whose string
    * fits the minor heap's room is allocated here, as alloc_string would;
    * any other (negative, too long, or a full minor heap) goes to the
