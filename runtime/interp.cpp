@@ -1657,11 +1657,20 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
 #define Then_return(name, load)                                              \
   lbl_##name : acc = (load);                                                 \
   Return();
-  Then_return(GET_LOCAL_0_RETURN, Local(0u))
   Then_return(CONST_U8_RETURN, pc[0])
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
+  /* GET_LOCAL_0 then RETURN: local 0 is cached unless a flush moved it to
+   * the environment. Tested by a branch, one instruction less than the
+   * select of its address that Local compiles to. */
+lbl_GET_LOCAL_0_RETURN:
+  if (__builtin_expect(cached == 0, 0)) {
+    acc = Env_field(0u);
+    Return();
+  }
+  acc = rsp[0];
+  Return();
   /* GLOBAL_GET g, then VECTOR_GET: pc skips g and the second opcode. */
 lbl_GLOBAL_GET_VECTOR_GET:
   acc = Vector_field(Global(read_u16(pc)), *asp);
