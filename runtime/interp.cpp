@@ -1415,8 +1415,7 @@ lbl_FLOAT_OP: {
     value old = *field;                                                      \
     double x = Double_val(old), r;                                           \
     unsigned op = o[1];                                                      \
-    if (__builtin_expect(op == 3, 1)) r = x - y;                             \
-    else if (__builtin_expect(op == 2, 1)) r = x + y;                        \
+    if (__builtin_expect(op <= 3, 1)) r = op == 3 ? x - y : x + y;          \
     else r = op == 4 ? x * y : x / y;                                        \
     Store_double_val(result, r);                                             \
     *field = result;                                                         \
