@@ -1,6 +1,7 @@
 // Translation of typed units to intermediate terms (see translate.h).
 #include "translate.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -443,12 +444,22 @@ Lam *Translator::prim_app(const ValueDesc *desc, std::vector<Lam *> args, Type *
     case Builtin::b_string_get: instr(STRING_GET); break;
     case Builtin::b_string_set: instr(STRING_SET); break;
     case Builtin::b_string_concat: {
+      // An operand that is itself a concatenation gives its pieces, as the
+      // leftmost one always may: it is evaluated last, and its string was
+      // copied just after. Another one is evaluated before the operands to
+      // its left, which could change the bytes of its pieces before the
+      // one copy made of them all: only when those operands are variables
+      // or constants.
+      auto effectless = [](const Lam *a) {
+        return a->kind == Lam::Kind::Var || a->kind == Lam::Kind::Const;
+      };
       std::vector<Lam *> pieces;
       for (size_t k = 0; k < args.size(); k++) {
         auto inner = concat_pieces_.find(args[k]);
         size_t after = args.size() - 1 - k;
         if (inner != concat_pieces_.end() &&
-            pieces.size() + inner->second.size() + after <= max_concat_pieces)
+            pieces.size() + inner->second.size() + after <= max_concat_pieces &&
+            std::all_of(pieces.begin(), pieces.end(), effectless))
           pieces.insert(pieces.end(), inner->second.begin(), inner->second.end());
         else
           pieces.push_back(args[k]);

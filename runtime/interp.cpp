@@ -1422,8 +1422,7 @@ lbl_FLOAT_OP: {
     value old = *field;                                                      \
     double x = Double_val(old), r;                                           \
     unsigned op = o[1];                                                      \
-    if (__builtin_expect(op == 3, 1)) r = x - y;                             \
-    else if (__builtin_expect(op == 2, 1)) r = x + y;                        \
+    if (__builtin_expect(op <= 3, 1)) r = op == 3 ? x - y : x + y;          \
     else r = op == 4 ? x * y : x / y;                                        \
     Store_double_val(result, r);                                             \
     *field = result;                                                         \
@@ -1664,11 +1663,20 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
 #define Then_return(name, load)                                              \
   lbl_##name : acc = (load);                                                 \
   Return();
-  Then_return(GET_LOCAL_0_RETURN, Local(0u))
   Then_return(CONST_U8_RETURN, pc[0])
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
+  /* GET_LOCAL_0 then RETURN: local 0 is cached unless a flush moved it to
+   * the environment. Tested by a branch, one instruction less than the
+   * select of its address that Local compiles to. */
+lbl_GET_LOCAL_0_RETURN:
+  if (__builtin_expect(cached == 0, 0)) {
+    acc = Env_field(0u);
+    Return();
+  }
+  acc = rsp[0];
+  Return();
   /* GLOBAL_GET g, then VECTOR_GET: pc skips g and the second opcode. */
 lbl_GLOBAL_GET_VECTOR_GET:
   acc = Vector_field(Global(read_u16(pc)), *asp);
@@ -1695,6 +1703,7 @@ lbl_GLOBAL_GET_VECTOR_GET:
   Load_jumps(GET_LOCAL_0, Local(0u), 1) Load_jumps(GET_LOCAL_1, Local(1u), 1)
   Local_then(2, JUMP_IF_NE) Local_then(2, JUMP_IF_LT) Local_then(2, JUMP_IF_LE)
   Load_jumps_ne_ge(GET_LOCAL, Local((uint32_t)pc[0]), 2)
+  Then(GET_LOCAL_JUMP_IF_LT, Local((uint32_t)pc[0]), 2, JUMP_IF_LT)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
   Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
@@ -1770,20 +1779,17 @@ lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
   goto lbl_PUSH_TAIL_CALL_GLOBAL;
   /* A call of a global g on a local less one after a mark or acc pushed
-   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g), a
-   * tail call on a local plus one after acc pushed (PUSH, a short
-   * GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g), or a call on acc less two
-   * (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of the call
-   * instruction, whose handler reads g at pc. */
-#define Push_local_step_call(name, pushed, step, call)                       \
+   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g) or
+   * on acc less two (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of
+   * PUSH_CALL_GLOBAL g, whose handler reads g at pc. */
+#define Push_local_less_one_call(name, pushed)                               \
   lbl_##name : *--asp = (pushed);                                            \
-  acc = Local(fused_local_at(pc)) + (value)(step);                           \
+  acc = Local(fused_local_at(pc)) - 2;                                       \
   pc += 3;                                                                   \
-  goto lbl_##call;
-  Push_local_step_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0, -2, PUSH_CALL_GLOBAL)
-  Push_local_step_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc, -2, PUSH_CALL_GLOBAL)
-  Push_local_step_call(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, acc, 2, PUSH_TAIL_CALL_GLOBAL)
-#undef Push_local_step_call
+  goto lbl_PUSH_CALL_GLOBAL;
+  Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
+  Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
+#undef Push_local_less_one_call
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;

@@ -93,7 +93,8 @@ enum { Any_local = 256 };
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_GET_FIELD, GET_LOCAL, GET_FIELD)         \
   FUSED(MAKE_BLOCK_2_RETURN, MAKE_BLOCK_2, RETURN)         \
-  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS_NE_GE(FUSED, GET_LOCAL) BACK_EDGES(FUSED)
+  ARITHMETIC_PUSH(FUSED) LOCAL_JUMPS_NE_GE(FUSED, GET_LOCAL)                           \
+  FUSED(GET_LOCAL_JUMP_IF_LT, GET_LOCAL, JUMP_IF_LT) BACK_EDGES(FUSED)
 
 /* An arithmetic result pushed as an argument. */
 #define ARITHMETIC_PUSH(FUSED)                                         \
@@ -122,8 +123,8 @@ enum { Any_local = 256 };
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
  * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
- * only: no program measured has it after another local; nor JUMP_IF_EQ,
- * JUMP_IF_LT or JUMP_IF_LE after GET_LOCAL n, which has the other two;
+ * only: no program measured has it after another local; nor JUMP_IF_EQ or
+ * JUMP_IF_LE after GET_LOCAL n, which has the other three;
  * nor JUMP_IF_EQ or JUMP_IF_GE after GET_LOCAL_2, which has the others. */
 #define LOCAL_JUMPS_NE_GE(FUSED, load)                                 \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
@@ -181,11 +182,10 @@ enum { Any_local = 256 };
  * a small constant as the operands of an arithmetic instruction (x op k);
  * a local compared with a small constant, then a conditional jump (if n <
  * 2, if n = 0); a call of a global on a local less one, a new call's only
- * argument (f (n-1)) or its last after another pushed (f x (n-1)); a tail
- * call on a local plus one after another pushed (loop n (i+1)); the entry
- * of a function of five arguments or
- * more; locals 1 and 2 compared by JUMP_IF_GE (if y < x, x and y the
- * first two arguments of a function of three). */
+ * argument (f (n-1)) or its last after another pushed (f x (n-1)); the
+ * entry of a function of five arguments or more; locals 1 and 2 compared
+ * by JUMP_IF_GE (if y < x, x and y the first two arguments of a function
+ * of three). */
 #define FUSED_QUADS(FUSED_QUAD)                                                           \
   CONSTANT_ARITHMETIC(FUSED_QUAD)                                                         \
   CONSTANT_COMPARE_JUMP(FUSED_QUAD)                                                       \
@@ -193,8 +193,6 @@ enum { Any_local = 256 };
              PUSH_CALL_GLOBAL)                                                            \
   FUSED_QUAD(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH, Any_local, DEC_INT,               \
              PUSH_CALL_GLOBAL)                                                            \
-  FUSED_QUAD(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, PUSH, Any_local, INC_INT,          \
-             PUSH_TAIL_CALL_GLOBAL)                                                       \
   FUSED_QUAD(TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG) \
   FUSED_QUAD(GET_LOCAL_2_PUSH_GET_LOCAL_1_JUMP_IF_GE, GET_LOCAL_2, PUSH, GET_LOCAL_1, JUMP_IF_GE)
 

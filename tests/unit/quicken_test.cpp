@@ -5,6 +5,7 @@
 
 #include "quicken.h"
 #include "runtime_fixture.h"
+#include "vesk/prims.h"
 
 TEST(Quicken, RewritesOnlyTheFirstOpcodeOfAPair)
 {
@@ -95,4 +96,31 @@ TEST(Quicken, TheHashOfConstantBudgetsBeginsAtItsPush)
   EXPECT_EQ(code[15], PRIM_CALL_3_HASH);
   EXPECT_EQ(code[18], PUSH_CONST_U8);
   EXPECT_EQ(code[25], PRIM_CALL_3_HASH);
+}
+
+TEST(Quicken, StringPrimitivesAreSpecialisedByTheirFunction)
+{
+  // PRIM_CALL_k of create_string, format_int or blit_string becomes the
+  // handler that runs it in line when it can; the same instruction calling
+  // the next primitive of the table stays as it was.
+  struct {
+    int call;
+    c_primitive function;
+    int specialised;
+  } cases[] = {
+      {PRIM_CALL_1, (c_primitive)(void (*)(void))create_string, PRIM_CALL_1_CREATE_STRING},
+      {PRIM_CALL_2, (c_primitive)(void (*)(void))format_int, PRIM_CALL_2_FORMAT_INT},
+      {PRIM_CALL_5, (c_primitive)(void (*)(void))blit_string, PRIM_CALL_5_BLIT},
+  };
+  for (const auto &c : cases) {
+    unsigned number = 0;
+    while (cprim[number] != c.function) number++;
+    unsigned other = number + 1;
+    std::vector<unsigned char> code = {(unsigned char)c.call, (unsigned char)number,
+                                       (unsigned char)(number >> 8), (unsigned char)c.call,
+                                       (unsigned char)other, (unsigned char)(other >> 8), HALT};
+    quicken(code.data(), code.size());
+    EXPECT_EQ(code[0], c.specialised);
+    EXPECT_EQ(code[3], c.call);
+  }
 }

@@ -1,13 +1,12 @@
 ; A call of a global whose last argument is a local less one, pushed after
-; another argument (PUSH, GET_LOCAL_n, DEC_INT, PUSH_CALL_GLOBAL), and a
-; tail call whose last argument is a local plus one (PUSH, GET_LOCAL_n,
-; INC_INT, PUSH_TAIL_CALL_GLOBAL), each run from its first instruction, the
-; local on the stack and in the environment; and a jump to the local of
-; such a sequence, which must run alone.
-.globals 27
+; another argument (PUSH, GET_LOCAL_n, DEC_INT, PUSH_CALL_GLOBAL), run from
+; its first instruction, the local on the stack and in the environment; a
+; jump to the local of such a sequence, which must run alone; and the return
+; of local 0 (GET_LOCAL_0, RETURN) read from the environment.
+.globals 26
 .global 20 "%d\n"
 ; 19: the standard output channel, 21: show, 22: print, 23: diff,
-; 24: up, 25: from_env, 26: up_env
+; 24: from_env, 25: first_from_env
 
 main:
     CONST_INT 1
@@ -19,12 +18,10 @@ main:
     GLOBAL_SET 22
     MAKE_CLOSURE diff
     GLOBAL_SET 23
-    MAKE_CLOSURE up
-    GLOBAL_SET 24
     MAKE_CLOSURE from_env
+    GLOBAL_SET 24
+    MAKE_CLOSURE first_from_env
     GLOBAL_SET 25
-    MAKE_CLOSURE up_env
-    GLOBAL_SET 26
     CONST_INT 100
     BIND_LOCAL            ; 0: 100
     CONST_INT 30
@@ -46,7 +43,7 @@ a1:
     PUSH
     CONST_INT 50
     PUSH
-    GLOBAL_GET 25
+    GLOBAL_GET 24
     CALL                  ; from_env 50 8
     PUSH_MARK
     PUSH
@@ -66,27 +63,14 @@ k1:
     GLOBAL_GET 21
     CALL                  ; 94
     PUSH_MARK
-    CONST_INT 0
+    CONST_INT 77
     PUSH
-    CONST_INT 0
-    PUSH
-    GLOBAL_GET 24
-    CALL                  ; up 0 0
+    GLOBAL_GET 25
+    CALL                  ; first_from_env 77
     PUSH_MARK
     PUSH
     GLOBAL_GET 21
-    CALL                  ; 45
-    PUSH_MARK
-    CONST_INT 100
-    PUSH
-    CONST_INT 5
-    PUSH
-    GLOBAL_GET 26
-    CALL                  ; up_env 5 100
-    PUSH_MARK
-    PUSH
-    GLOBAL_GET 21
-    CALL                  ; 135
+    CALL                  ; 77
     GLOBAL_GET 19
     PRIM flush
     HALT
@@ -112,44 +96,8 @@ e1:
     PUSH_CALL_GLOBAL 23
     RETURN
 
-up:                       ; up i k = if i = 10 then k else up (i + 1) (k + i)
-    TAKE_ARG              ; 0: k, 1: i
-    CONST_INT 10
-    PUSH
-    GET_LOCAL_1
-    JUMP_IF_EQ up_done
-    GET_LOCAL_1
-    PUSH
-    GET_LOCAL_0
-    ADD_INT
-    JUMP u1
-u1:
-    PUSH
-    GET_LOCAL_1
-    INC_INT
-    PUSH_TAIL_CALL_GLOBAL 24
-up_done:
-    GET_LOCAL_0
-    RETURN
-
-up_env:                   ; the same, i read from the environment at the tail call
-    TAKE_ARG              ; 0: k, 1: i
-    CONST_INT 10
-    PUSH
-    GET_LOCAL_1
-    JUMP_IF_EQ up_env_done
-    MAKE_CLOSURE show     ; the locals move to the environment
-    GET_LOCAL_1
-    PUSH
-    GET_LOCAL_0
-    ADD_INT
-    JUMP v1
-v1:
-    PUSH
-    GET_LOCAL_1
-    INC_INT
-    PUSH_TAIL_CALL_GLOBAL 26
-up_env_done:
+first_from_env:           ; first_from_env x = x, x read from the environment
+    MAKE_CLOSURE show     ; local 0 moves to the environment
     GET_LOCAL_0
     RETURN
 

@@ -113,7 +113,14 @@ def check_seed(tools, seed, modes, reducing):
     report = ["seed %d: %s differs from the oracle (%s)" % (seed, mode, ", ".join(m for m, _, _ in found)),
               show_program(phrases), "=== expected", describe(expected), "=== got", describe(got)]
     if reducing and mode != "build":
-        still = lambda p: bool(differences(tools, p, [mode]))
+        def still(p):
+            # A candidate may use a name whose binding was dropped: the
+            # oracle stops on it, the compiler refuses it.
+            try:
+                found = differences(tools, p, [mode])
+            except (KeyError, TypeError, AttributeError, AssertionError):
+                return False
+            return bool(found) and found[0][0] != "build"
         small = reduce(phrases, len(prelude()), still)
         again = differences(tools, small, [mode]) or [(mode, expected, got)]
         report += ["=== reduced", show_program(small), "=== expected", describe(again[0][1]),
