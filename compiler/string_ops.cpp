@@ -36,6 +36,10 @@ int32_t known_length(const Lam *arg)
   return -1;
 }
 
+// The longest literal piece of a concatenation stored byte by byte rather
+// than copied.
+constexpr int32_t max_bytes_stored = 2;
+
 // v < 0, when v (the argument arg) may be negative; nullptr when it cannot.
 Lam *negative(LamBuilder &b, LVar *v, const Lam *arg)
 {
@@ -65,10 +69,11 @@ Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces)
   auto length = [&](size_t i) {
     return known[i] >= 0 ? b.integer(known[i]) : b.var(lengths[same[i]]);
   };
-  // The sum of the lengths of the first k pieces, the known ones folded
-  // into one constant: the offset of piece k, or for k = n the total.
-  auto sum = [&](size_t k) {
-    int32_t constant = 0;
+  // The sum of the lengths of the first k pieces and of extra, the known
+  // ones folded into one constant: the offset of byte extra of piece k, or
+  // for k = n the total.
+  auto sum = [&](size_t k, int32_t extra) {
+    int32_t constant = extra;
     Lam *e = nullptr;
     for (size_t i = 0; i < k; i++) {
       if (known[i] >= 0)
@@ -83,13 +88,25 @@ Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces)
     }
     return constant ? b.instr(ADD_INT, {e, b.integer(constant)}) : e;
   };
+  // A literal piece of a byte or two is stored byte by byte: nothing else
+  // reads the literal (a blit only copies from it), so its bytes are known
+  // here; an empty one needs nothing.
   LVar *s = b.var("s");
   Lam *body = b.var(s);
-  for (size_t i = n; i-- > 0;)
+  for (size_t i = n; i-- > 0;) {
+    if (known[i] >= 0 && known[i] <= max_bytes_stored) {
+      const std::string &text = pieces[i]->constant->text;
+      for (size_t k = text.size(); k-- > 0;)
+        body = b.seq(b.instr(STRING_SET, {b.var(s), sum(i, (int32_t)k),
+                                          b.integer((unsigned char)text[k])}),
+                     body);
+      continue;
+    }
     body = b.seq(primitive(b, "blit_string",
-                           {b.var(params[i]), b.integer(0), b.var(s), sum(i), length(i)}),
+                           {b.var(params[i]), b.integer(0), b.var(s), sum(i, 0), length(i)}),
                  body);
-  body = b.let(s, primitive(b, "create_string", {sum(n)}), body);
+  }
+  body = b.let(s, primitive(b, "create_string", {sum(n, 0)}), body);
   for (size_t i = n; i-- > 0;)
     if (known[i] < 0 && same[i] == i)
       body = b.let(lengths[i], b.instr(STRING_LENGTH, {b.var(params[i])}), body);

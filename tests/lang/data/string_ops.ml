@@ -22,6 +22,8 @@ print_int (string_length long); print_char long.[999]; print_char long.[1000]; n
 let abc = trace "a" "a" ^ (trace "b" s ^ trace "c" "c") in print_string (" " ^ abc); nl ();;
 let abc = (trace "a" s ^ trace "b" "b") ^ trace "c" e in print_string (" " ^ abc); nl ();;
 print_string ("1" ^ s ^ "2" ^ e ^ s ^ "3" ^ s ^ "4" ^ s ^ "5" ^ ("6" ^ s ^ "7") ^ s); nl ();;
+let high = "\200" ^ s ^ "xy" ^ "" ^ "z" in
+print_int (int_of_char high.[0]); print_string (sub_string high 1 8); print_string " ";
 print_string ((((s ^ "<") ^ s) ^ ">") ^ ""); print_string (e ^ e ^ e); print_string (s ^ "/" ^ s ^ e ^ e);
 nl ();;
 

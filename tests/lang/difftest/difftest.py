@@ -115,11 +115,12 @@ def check_seed(tools, seed, modes, reducing):
     if reducing and mode != "build":
         def still(p):
             # A candidate may use a name whose binding was dropped: the
-            # oracle stops on it (the compiler would refuse it).
+            # oracle stops on it, the compiler refuses it.
             try:
-                return bool(differences(tools, p, [mode]))
+                found = differences(tools, p, [mode])
             except (KeyError, TypeError, AttributeError, AssertionError):
                 return False
+            return bool(found) and found[0][0] != "build"
         small = reduce(phrases, len(prelude()), still)
         again = differences(tools, small, [mode]) or [(mode, expected, got)]
         report += ["=== reduced", show_program(small), "=== expected", describe(again[0][1]),

@@ -18,10 +18,10 @@ from program import (MAX_INT, MIN_INT, App, Box, Case, Ctor, Definition, Field, 
                      RecordWith, SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
                      p_list, p_nil, p_or, p_tuple, p_var)
 
-INT, BOOL, STR, CHAR, UNIT = "int", "bool", "string", "char", "unit"
+INT, BOOL, STR, CHAR, UNIT, FLOAT = "int", "bool", "string", "char", "unit", "float"
 LIST, VECT, REF, PAIR, SHAPE, CELL = "int list", "int vect", "int ref", "int * int", "shape", "cell"
 FN1, FN2 = "int -> int", "int -> int -> int"
-TYPES = [INT, BOOL, STR, CHAR, UNIT, LIST, VECT, REF, PAIR, SHAPE, CELL, FN1, FN2]
+TYPES = [INT, BOOL, STR, CHAR, UNIT, LIST, VECT, REF, PAIR, SHAPE, CELL, FLOAT, FN1, FN2]
 PARAM_TYPES = [INT, INT, INT, INT, STR, BOOL, LIST, VECT, FN1]
 
 # Constructors of the program's variant and exceptions, with argument types.
@@ -51,6 +51,10 @@ def prelude():
         Phrase(text="exception E of int;;\nexception F of int * string;;\nexception G;;"),
         Phrase(text='let trace n = print_int n; print_string " "; n;;', run=trace),
         Phrase(text="let cnt = ref 0;;\nlet bump () = incr cnt; !cnt;;", run=counter),
+        # Small polymorphic functions, which the inliner takes.
+        Phrase(text="let twice f x = f (f x);;\nlet compose f g x = f (g x);;", run=lambda env, st: {
+            **env, "twice": lambda f: lambda x: f(f(x)),
+            "compose": lambda f: lambda g: lambda x: f(g(x))}),
     ]
 
 
@@ -147,7 +151,8 @@ class Generator:
                 (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
                 (0.5, lambda: self.let(ty, sc, d)),
                 (0.5, lambda: Seq(self.expr(UNIT, sc, d), self.expr(ty, sc, d))),
-                (0.7, lambda: self.call(ty, sc, d))] + self.simple_productions(ty, sc, d))
+                (0.7, lambda: self.call(ty, sc, d)),
+                (0.15, lambda: self.raise_(ty, sc, d))] + self.simple_productions(ty, sc, d))
         common = leaves + [
             (1, lambda: If(ty, self.expr(BOOL, sc, d), self.expr(ty, sc, d), self.expr(ty, sc, d))),
             (1, lambda: self.let(ty, sc, d)),
@@ -192,6 +197,10 @@ class Generator:
             return Lit(CHAR, "`%s`" % text, c)
         if ty == UNIT:
             return unit()
+        if ty == FLOAT:
+            text, v = r.choice([("0.5", 0.5), ("1.", 1.0), ("(-2.25)", -2.25), ("3e2", 300.0),
+                                ("0.1", 0.1), ("(-0.)", -0.0), ("1e-3", 0.001), ("7.", 7.0)])
+            return Lit(FLOAT, text, v)
         if ty == LIST:
             return ListLit(LIST, [lit_int(r.randint(-3, 9)) for _ in range(r.randint(0, 4))])
         if ty == VECT:
@@ -251,6 +260,7 @@ class Generator:
             (0.1, lambda: self.young_in_old(sc, d)),
             (0.2, lambda: self.table(sc, d)),
             (0.6, lambda: App(INT, self.expr(FN1, sc, d), [e()])),
+            (0.3, lambda: App(INT, Var("fn", "twice"), [self.expr(FN1, sc, d), e()])),
             (0.4, lambda: App(INT, self.expr(FN2, sc, d), [e(), e()])),
         ]
 
@@ -299,6 +309,8 @@ class Generator:
             (0.3, lambda: op(BOOL, self.rnd.choice(["<", "=", ">"]), op(
                 INT, "compare", self.expr(STR, sc, d), self.expr(STR, sc, d)), lit_int(0))),
             (0.3, lambda: op(BOOL, "=", self.expr(LIST, sc, d), self.expr(LIST, sc, d))),
+            (0.5, lambda: op(BOOL, self.rnd.choice(["=", "<>", "<", "<=", ">", ">="]),
+                             self.expr(FLOAT, sc, d), self.expr(FLOAT, sc, d))),
             (1, lambda: op(BOOL, "not", self.expr(BOOL, sc, d))),
             # compare gives only a sign that can be relied on
             (0.3, lambda: op(BOOL, self.rnd.choice(["<", "=", ">"]), op(INT, "compare", i(), i()),
@@ -456,6 +468,19 @@ class Generator:
             lit_int(0), op(fns, "!", Var(cell, r)))
         return Let(r, op(cell, "ref", ListLit(fns, [])), Seq(loop, total))
 
+    def of_float(self, sc, d):
+        f = lambda: self.expr(FLOAT, sc, d)
+        return [
+            (3, lambda: op(FLOAT, self.rnd.choice(["+.", "-.", "*.", "*."]), f(), f())),
+            (1, lambda: op(FLOAT, "*.", op(FLOAT, "*.", f(), f()), f())),
+            (1, lambda: op(FLOAT, "float_of_int", self.expr(INT, sc, d))),
+            (0.5, lambda: self.square_root(sc, d)),
+        ]
+
+    def square_root(self, sc, d):
+        x = self.fresh("x")
+        return Let(x, self.expr(FLOAT, sc, d), op(FLOAT, "sqrt", op(FLOAT, "*.", Var(FLOAT, x), Var(FLOAT, x))))
+
     def of_int_list(self, sc, d):
         l = lambda: self.expr(LIST, sc, d)
         x = self.fresh("x")
@@ -502,11 +527,12 @@ class Generator:
                 (1 if cells else 0, lambda: RecordWith(Var(CELL, self.rnd.choice(cells)), "count",
                                                        self.expr(INT, sc, d)))]
 
-    def of_int_to_int(self, sc, d):
-        return [(1, lambda: self.function_value(FN1, sc, d))]
-
     def of_int_to_int_to_int(self, sc, d):
         return [(1, lambda: self.function_value(FN2, sc, d))]
+
+    def of_int_to_int(self, sc, d):
+        return [(1, lambda: self.function_value(FN1, sc, d)),
+                (0.3, lambda: App(FN1, Var("fn", "compose"), [self.expr(FN1, sc, d), self.expr(FN1, sc, d)]))]
 
     def function_value(self, ty, sc, d):
         """A lambda, a named function, or a partial application of one
@@ -540,7 +566,7 @@ class Generator:
         return LetAnd(names, values, self.expr(ty, sc, d))
 
     def let(self, ty, sc, d):
-        t = self.rnd.choice(TYPES[:11]) if self.chance(0.6) else INT
+        t = self.rnd.choice(TYPES[:12]) if self.chance(0.6) else INT
         x = self.fresh("v")
         return Let(x, self.expr(t, sc, d), self.expr(ty, sc.add(x, t), d))
 
@@ -680,11 +706,16 @@ class Generator:
         return Match(ty, scrut, cases)
 
     def try_(self, ty, sc, d):
-        """Handlers for some of the exceptions; the others go on."""
+        """Handlers for some of the exceptions; the others go on. The text
+        of a library's exception is one of its string constants, which the
+        program must not change: that argument is not bound."""
         cases = []
         for name, args in self.rnd.sample(EXCEPTIONS, self.rnd.randint(1, 3)):
             s, subs = sc, []
             for t in args:
+                if name in ("Invalid_argument", "Failure"):
+                    subs.append(p_any())
+                    continue
                 x = self.fresh("e")
                 subs.append(p_var(x))
                 s = s.add(x, t)
@@ -695,7 +726,7 @@ class Generator:
 
     def local_function(self, ty, sc, d):
         """A local function: it captures the locals, mutable ones too."""
-        f = self.function(sc, d, rec=False)
+        f = self.function(sc, d)
         return LetFun(False, [f[0]], self.expr(ty, sc.add_function(f[1]), d))
 
     def local_rec(self, ty, sc, d):
@@ -718,7 +749,7 @@ class Generator:
 
     # Functions.
 
-    def function(self, sc, depth, rec):
+    def function(self, sc, depth):
         """(Definition, Function) of a non-recursive function of 1 to 3
         parameters; small, so that calls to it are inlined."""
         params = [(self.fresh("a"), self.rnd.choice(PARAM_TYPES)) for _ in range(self.rnd.randint(1, 5))]
@@ -824,6 +855,8 @@ class Generator:
             return op(UNIT, "print_string", e)
         if ty == CHAR:
             return op(UNIT, "print_char", e)
+        if ty == FLOAT:
+            return op(UNIT, "print_float", e)
         if ty == BOOL:
             return op(UNIT, "print_string", If(STR, e, lit_str("true"), lit_str("false")))
         if ty == UNIT:
@@ -853,7 +886,8 @@ class Generator:
         return op(UNIT, "print_int", App(INT, e, [lit_int(1)] * ty.count("->")))
 
     def statement(self, sc, guarded=True):
-        ty = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT, UNIT, LIST, VECT, PAIR, SHAPE, CELL, FN1])
+        ty = self.rnd.choice([INT, INT, INT, BOOL, STR, UNIT, UNIT, LIST, VECT, PAIR, SHAPE, CELL, FLOAT,
+                              FN1])
         body = Seq(self.printed(self.expr(ty, sc, self.rnd.randint(3, 6))),
                    op(UNIT, "print_newline", unit()))
         if not guarded:
@@ -887,7 +921,7 @@ class Generator:
             kind = self.pick([(3, lambda: "function"), (2, lambda: "recursive"),
                               (1.5, lambda: "global"), (4, lambda: "statement")])
             if kind == "function":
-                d, f = self.function(sc, self.rnd.randint(1, 3), rec=False)
+                d, f = self.function(sc, self.rnd.randint(1, 3))
                 if sc.functions and self.chance(0.15):
                     # A new definition of a name: the calls before it keep the old one.
                     old = self.rnd.choice(sc.functions).name

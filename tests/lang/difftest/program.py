@@ -4,6 +4,7 @@ evaluates itself, which makes the tree its own reference interpreter.
 
 Values in the evaluator:
   int, char   Python int (ints kept in the 31-bit range by wrap)
+  float       Python float
   bool        Python bool            unit      None
   string      bytearray (mutable; each evaluation of a literal in one run
               gives the same one, as the compiled program shares the constant)
@@ -18,6 +19,8 @@ of applications (then the function), constructor arguments, tuples, records
 and list and vector literals from right to left; `&&`, `||`, `;`, `if` and
 `let` in the order written.
 """
+
+import math
 
 INT_BITS = 31
 MIN_INT = -(1 << (INT_BITS - 1))
@@ -63,6 +66,12 @@ class State:
         if self.steps > self.budget:
             raise OutOfBudget()
 
+    def charge(self, size):
+        """A new string, vector or list costs steps by its size, so that a
+        program that doubles a string at each step is skipped."""
+        self.steps += size >> 3
+        self.tick()
+
     def write(self, text):
         self.out.append(text)
         self.size += len(text)
@@ -101,6 +110,19 @@ def exception_text(exn):
     if len(args) == 1:
         return name + " " + arg(args[0])
     return name + " (" + ", ".join(arg(a) for a in args) + ")"
+
+
+def finite(x):
+    """A float result: one that overflows would print as the C library
+    spells infinities, which this oracle does not model."""
+    if not math.isfinite(x):
+        raise OutOfBudget()
+    return x
+
+
+def string_of_float(x):
+    s = "%.12g" % x
+    return s + "." if all(c.isdigit() or c == "-" for c in s) else s
 
 
 def div(a, b):
@@ -271,6 +293,12 @@ OPERATIONS = {
     "hashtbl__mem": ("call", lambda h, k: bool(h.get(k))),
     "hashtbl__length": ("call", lambda h: sum(len(v) for v in h.values())),
     "sort__sort": ("callst", lambda st, order, l: sort_list(order, l)),
+    "+.": ("infix", lambda a, b: finite(a + b)),
+    "-.": ("infix", lambda a, b: finite(a - b)),
+    "*.": ("infix", lambda a, b: finite(a * b)),
+    "float_of_int": ("call", float),
+    "sqrt": ("call", lambda a: math.sqrt(a)),
+    "print_float": ("callst", printer(lambda x: string_of_float(x))),
     "printexc__to_string": ("call", lambda e: bytearray(exception_text(e).encode("latin-1"))),
 }
 
@@ -395,7 +423,10 @@ class Op(Node):
         st.tick()
         form, fn = OPERATIONS[self.op]
         values = evaluate_right_to_left(self.args, env, st)
-        return fn(st, *values) if form == "callst" else fn(*values)
+        v = fn(st, *values) if form == "callst" else fn(*values)
+        if isinstance(v, (bytearray, list, tuple)):
+            st.charge(len(v))
+        return v
 
 
 class Logic(Node):
