@@ -838,13 +838,20 @@ lbl_PRIM_CALL_3_HASH:
   goto lbl_PRIM_CALL_3;
   /* PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3 of
    * hash_univ_param, the key in acc, budgets that let one value in: an
-   * integer key is hashed here with no word pushed; anything else goes on
-   * with the PUSH alone, the instructions after it doing the rest. */
+   * integer key is hashed here with no word pushed; any other is pushed
+   * with the limit, the count loaded, as the instructions would, for the
+   * primitive. */
 lbl_PUSH_HASH_CONST_BUDGETS:
-  if (!Is_int(acc)) goto lbl_PUSH;
-  acc = hash_of_int_let_in(acc);
-  pc += 8;
-  Next;
+  if (Is_int(acc)) {
+    acc = hash_of_int_let_in(acc);
+    pc += 8;
+    Next;
+  }
+  *--asp = acc;
+  *--asp = pc[1];
+  acc = pc[4];
+  pc += 6;
+  goto lbl_PRIM_CALL_3;
   /* create_string specialised at load time: a length (acc) whose string
    * fits the minor heap's room is allocated here, as alloc_string would;
    * any other (negative, too long, or a full minor heap) goes to the
@@ -1437,20 +1444,18 @@ lbl_FLOAT_OP: {
   Float_updates(Float_update_handler)
 #undef Float_update_handler
   /* A product of three that a float update takes next is not boxed: the
-   * update's handler would only read it back. next is the update's
-   * opcode. */
+   * update's handler would only read it back. next is the opcode after the
+   * product's instructions, each update's own tested in turn. */
 #define Updated_by(name, place)                                              \
-  if (next_[0] == name) goto update_##name;
+  if (next_[0] == name) {                                                    \
+    pc = next_ + 1;                                                          \
+    goto update_##name;                                                      \
+  }
 #define Product_then(product, next)                                          \
   do {                                                                       \
-    static_assert(PUSH_GET_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE + 1 && \
-                  PUSH_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_FLOAT_UPDATE + 1, "quicken.h"); \
     unsigned char *next_ = (next);                                           \
-    if (__builtin_expect((unsigned)(*next_ - PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE) < 3, 0)) { \
-      update_operand = (product);                                            \
-      pc = next_ + 1;                                                        \
-      Float_updates(Updated_by)                                              \
-    }                                                                        \
+    update_operand = (product);                                              \
+    Float_updates(Updated_by)                                                \
     Box_float(product);                                                      \
     pc = next_;                                                              \
     Next;                                                                    \
@@ -1656,11 +1661,20 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
 #define Then_return(name, load)                                              \
   lbl_##name : acc = (load);                                                 \
   Return();
-  Then_return(GET_LOCAL_0_RETURN, Local(0u))
   Then_return(CONST_U8_RETURN, pc[0])
   Then_return(ADD_INT_RETURN, acc + *asp++ - 1)
   Then_return(INC_INT_RETURN, acc + 2)
 #undef Then_return
+  /* GET_LOCAL_0 then RETURN: local 0 is cached unless a flush moved it to
+   * the environment. Tested by a branch, one instruction less than the
+   * select of its address that Local compiles to. */
+lbl_GET_LOCAL_0_RETURN:
+  if (__builtin_expect(cached == 0, 0)) {
+    acc = Env_field(0u);
+    Return();
+  }
+  acc = rsp[0];
+  Return();
   /* GLOBAL_GET g, then VECTOR_GET: pc skips g and the second opcode. */
 lbl_GLOBAL_GET_VECTOR_GET:
   acc = Vector_field(Global(read_u16(pc)), *asp);

@@ -1,11 +1,12 @@
 ; A call of a global whose last argument is a local less one, pushed after
 ; another argument (PUSH, GET_LOCAL_n, DEC_INT, PUSH_CALL_GLOBAL), run from
-; its first instruction, the local on the stack and in the environment; and
-; a jump to the local of such a sequence, which must run alone.
-.globals 25
+; its first instruction, the local on the stack and in the environment; a
+; jump to the local of such a sequence, which must run alone; and the return
+; of local 0 (GET_LOCAL_0, RETURN) read from the environment.
+.globals 26
 .global 20 "%d\n"
 ; 19: the standard output channel, 21: show, 22: print, 23: diff,
-; 24: from_env
+; 24: from_env, 25: first_from_env
 
 main:
     CONST_INT 1
@@ -19,6 +20,8 @@ main:
     GLOBAL_SET 23
     MAKE_CLOSURE from_env
     GLOBAL_SET 24
+    MAKE_CLOSURE first_from_env
+    GLOBAL_SET 25
     CONST_INT 100
     BIND_LOCAL            ; 0: 100
     CONST_INT 30
@@ -59,6 +62,15 @@ k1:
     PUSH
     GLOBAL_GET 21
     CALL                  ; 94
+    PUSH_MARK
+    CONST_INT 77
+    PUSH
+    GLOBAL_GET 25
+    CALL                  ; first_from_env 77
+    PUSH_MARK
+    PUSH
+    GLOBAL_GET 21
+    CALL                  ; 77
     GLOBAL_GET 19
     PRIM flush
     HALT
@@ -82,6 +94,11 @@ e1:
     GET_LOCAL_1
     DEC_INT
     PUSH_CALL_GLOBAL 23
+    RETURN
+
+first_from_env:           ; first_from_env x = x, x read from the environment
+    MAKE_CLOSURE show     ; local 0 moves to the environment
+    GET_LOCAL_0
     RETURN
 
 show:                     ; 0: an integer, printed with its line end
