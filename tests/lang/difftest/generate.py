@@ -16,7 +16,7 @@ import random
 from program import (MAX_INT, MIN_INT, App, Box, Case, Ctor, Definition, Field, For, Fun, If,
                      Let, LetAnd, LetFun, ListLit, Lit, Logic, Match, Op, Phrase, Raise, Record, Seq,
                      RecordWith, SetField, Try, Tuple, Var, VectLit, While, p_any, p_cons, p_const, p_ctor,
-                     p_list, p_nil, p_or, p_tuple, p_var)
+                     p_as, p_list, p_nil, p_or, p_record, p_tuple, p_var)
 
 INT, BOOL, STR, CHAR, UNIT, FLOAT = "int", "bool", "string", "char", "unit", "float"
 LIST, VECT, REF, PAIR, SHAPE, CELL = "int list", "int vect", "int ref", "int * int", "shape", "cell"
@@ -665,6 +665,19 @@ class Generator:
             return p_any()
         if k < 0.3:
             return var()
+        if binds and k < 0.35:
+            inner = self.pattern(ty, binds, bound)
+            x = self.fresh("m")
+            bound.append((x, ty))
+            return p_as(inner, x)
+        if ty == CELL:
+            if k < 0.65:
+                c = r.randint(0, 3)
+                return p_record("count", p_const(str(c), c))
+            return p_record("label", self.pattern(STR, binds, bound))
+        if ty == STR:
+            text = r.choice(["", "a", "ab"])
+            return p_const('"%s"' % text, bytearray(text.encode()))
         if ty == INT:
             if k < 0.45:
                 a, b = r.sample(range(0, 5), 2)
@@ -691,7 +704,7 @@ class Generator:
         """A match on a tuple whose rows mix constants, constructors,
         alternatives, variables and guards: a decision tree with shared
         parts. The last row takes everything."""
-        kinds = [self.rnd.choice([INT, INT, SHAPE, LIST, BOOL]) for _ in range(self.rnd.randint(2, 3))]
+        kinds = [self.rnd.choice([INT, INT, SHAPE, LIST, BOOL, CELL, STR]) for _ in range(self.rnd.randint(2, 3))]
         scrut = Tuple("tuple", [self.expr(t, sc, d) for t in kinds])
         cases = []
         for _ in range(self.rnd.randint(2, 6)):

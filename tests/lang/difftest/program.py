@@ -811,6 +811,17 @@ def p_list(subs):
             lambda v: match_all(subs, v) if len(v) == len(subs) else None)
 
 
+def p_as(sub, name):
+    def m(v):
+        inner = sub[1](v)
+        return None if inner is None else {**inner, name: v}
+    return ("(%s as %s)" % (sub[0], name), m)
+
+
+def p_record(field, sub):
+    return ("{%s = %s}" % (field, sub[0]), lambda v: sub[1](v.fields[field]))
+
+
 def p_or(a, b):
     return ("(%s | %s)" % (a[0], b[0]), lambda v: a[1](v) if a[1](v) is not None else b[1](v))
 
