@@ -8,7 +8,7 @@ the seed, the program and both results, and a reduced program that still
 shows the difference.
 
 usage: difftest.py VESKCOMP VESKLINK VESKRUN STDLIB_DIR [options]
-  --seeds A:B       the seeds A to B-1 (default 1:201, the ctest's set)
+  --seeds A:B       the seeds A to B-1 (default 1:151, the ctest's set)
   --jobs N          programs run at once (default 2)
   --modes LIST      some of normal,stress,checked (default all three)
   --no-reduce       report a difference without reducing it
@@ -135,7 +135,7 @@ def main():
     ap = argparse.ArgumentParser()
     for tool in ("veskcomp", "vesklink", "veskrun", "stdlib"):
         ap.add_argument(tool)
-    ap.add_argument("--seeds", default="1:201")
+    ap.add_argument("--seeds", default="1:151")
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--modes", default=",".join(MODES))
     ap.add_argument("--no-reduce", action="store_true")

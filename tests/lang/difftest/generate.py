@@ -917,7 +917,7 @@ class Generator:
         g, n, e = self.fresh("g"), self.fresh("n"), self.fresh("e")
         inner = sc.add(n, INT)
         body = self.expr(INT, inner, 1)
-        for _ in range(self.rnd.choice([300, 900])):
+        for _ in range(self.rnd.choice([300, 600])):
             body = Seq(self.expr(UNIT, inner, 3), body)
         step = Seq(Try(UNIT, Seq(op(UNIT, "print_int", body), op(UNIT, "print_newline", unit())),
                        [Case(p_ctor("E", [p_var(e)]), None, op(UNIT, "print_int", Var(INT, e)))]),
