@@ -17,7 +17,10 @@ namespace vesk {
 // s1 ^ s2 ^ ... (pieces: s1, s2, ...; two or more): a string of all their
 // lengths, then a copy of each. A concatenation whose operand is another
 // one makes one string of the pieces of both: the operands are evaluated
-// in the same order, last first, and the string between is never seen.
+// in the same order, last first, and the string between is never seen. A
+// right operand's pieces are taken only when the operands to its left are
+// variables or constants, which cannot change its bytes before they are
+// copied.
 Lam *concat_in_line(LamBuilder &b, const std::vector<Lam *> &pieces);
 
 // The most pieces one string is made of at once: the offsets are sums of

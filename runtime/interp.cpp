@@ -1453,20 +1453,18 @@ lbl_FLOAT_OP: {
   Float_updates(Float_update_handler)
 #undef Float_update_handler
   /* A product of three that a float update takes next is not boxed: the
-   * update's handler would only read it back. next is the update's
-   * opcode. */
+   * update's handler would only read it back. next is the opcode after the
+   * product's instructions, each update's own tested in turn. */
 #define Updated_by(name, place)                                              \
-  if (next_[0] == name) goto update_##name;
+  if (next_[0] == name) {                                                    \
+    pc = next_ + 1;                                                          \
+    goto update_##name;                                                      \
+  }
 #define Product_then(product, next)                                          \
   do {                                                                       \
-    static_assert(PUSH_GET_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE + 1 && \
-                  PUSH_LOCAL_FLOAT_UPDATE == PUSH_GET_LOCAL_FLOAT_UPDATE + 1, "quicken.h"); \
     unsigned char *next_ = (next);                                           \
-    if (__builtin_expect((unsigned)(*next_ - PUSH_GET_LOCAL_GET_FIELD_FLOAT_UPDATE) < 3, 0)) { \
-      update_operand = (product);                                            \
-      pc = next_ + 1;                                                        \
-      Float_updates(Updated_by)                                              \
-    }                                                                        \
+    update_operand = (product);                                              \
+    Float_updates(Updated_by)                                                \
     Box_float(product);                                                      \
     pc = next_;                                                              \
     Next;                                                                    \

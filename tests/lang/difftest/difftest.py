@@ -18,6 +18,9 @@ A long run by hand, from the repository after `make debug`:
   tests/lang/difftest/difftest.py build/debug/compiler/veskcomp \\
       build/debug/linker/vesklink build/debug/runtime/veskrun build/debug/stdlib \\
       --seeds 1000:6000 --jobs 6
+(a rebuild during the run replaces the tools under it: for a run of hours,
+copy them elsewhere first). A program that the oracle gives up on (too many
+steps, too much memory, a float that overflows) is counted as skipped.
 """
 import argparse
 import concurrent.futures
