@@ -641,43 +641,52 @@ lbl_PUSH_MARK:
   Next;
 
   /* Exceptions */
+  /* A trap frame at rsp - Trap_frame_size for a cache of c words. */
+#define Push_trap_frame(c)                                                   \
+  do {                                                                       \
+    rsp -= Trap_frame_size;                                                  \
+    Trap_pc(rsp) = Code_word(pc + read_s16(pc));                             \
+    Trap_env(rsp) = env;                                                     \
+    Trap_cached(rsp) = (c) + 2;                                              \
+    Trap_asp(rsp) = Stack_word(asp);                                         \
+    Trap_link(rsp) = Stack_word(tp);                                         \
+    tp = rsp;                                                                \
+  } while (0)
 lbl_PUSH_HANDLER: {
   uint32_t c = cached;
   Check_ret_push(Trap_frame_size + c);
   Check_push(1);
-  rsp -= Trap_frame_size;
-  Trap_pc(rsp) = Code_word(pc + read_s16(pc));
-  Trap_env(rsp) = env;
-  Trap_cached(rsp) = c + 2;
-  Trap_asp(rsp) = Stack_word(asp);
-  Trap_link(rsp) = Stack_word(tp);
-  tp = rsp;
   /* The protected code works on a copy of the cache (the copy lies below
    * the trap frame, the cache above it). A cache of up to Whole_copy words,
    * the usual case, is copied as the Whole_copy words that end at its top,
-   * all read before any is written, with no loop: the words read below the
-   * cache are the trap frame and the free stack beneath it, and those
+   * with no loop: the words read below the cache are the free stack where
+   * the trap frame goes, read before the frame is written (a read that
+   * spanned the frame's fresh stores would wait for them), and those
    * written below the copy fall in the free stack, or, when the code has
    * pushed all it may since the function's entry, in the stack's scratch
    * words. The checked mode, which tests every push against the stack's
    * end, copies the cache alone. */
-  const value *cache = rsp + Trap_frame_size;
+  const value *cache = rsp;
   enum { Whole_copy = Stack_scratch_words };
   if (!Checked && c <= Whole_copy) {
     typedef value four_words __attribute__((vector_size(4 * sizeof(value))));
     four_words low, high;
     memcpy(&low, cache + c - Whole_copy, sizeof low);
     memcpy(&high, cache + c - Whole_copy + 4, sizeof high);
+    Push_trap_frame(c);
     memcpy(rsp - Whole_copy, &low, sizeof low);
     memcpy(rsp - Whole_copy + 4, &high, sizeof high);
-  }
-  rsp -= c;
-  if (Checked || c > Whole_copy)
+    rsp -= c;
+  } else {
+    Push_trap_frame(c);
+    rsp -= c;
     for (uint32_t i = 0; i < c; i++) rsp[i] = cache[i];
+  }
   *--asp = 0;
   pc += 2;
   Next;
 }
+#undef Push_trap_frame
 lbl_POP_HANDLER:
   if (something_to_do) {
     pc--; /* run this instruction again once the requests are served */
