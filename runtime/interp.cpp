@@ -92,9 +92,13 @@ static inline uint32_t read_u32(const unsigned char *p)
  * volatile read would be a load of its own before the compare). */
 static inline bool below_ret_stack_limit(const value *sp)
 {
+#if defined(__x86_64__)
   bool below;
   __asm__ volatile("cmp %1, %2" : "=@ccb"(below) : "m"(*(value *const *)&ret_stack_limit), "r"(sp));
   return below;
+#else
+  return sp < ret_stack_limit;
+#endif
 }
 
 typedef value (*prim1)(value);

@@ -1,4 +1,5 @@
-let abs_float x = if x < 0.0 then minus_float x else x;;
+(* 0.0 -. x rather than the negation, so that both zeros give 0. *)
+let abs_float x = if x <= 0.0 then 0.0 -. x else x;;
 
 (* "%.12g" writes an integral value without a point ("3", "-12"); the point
    keeps the text a float's. Texts with an exponent, "inf" and "nan" have a

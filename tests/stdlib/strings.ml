@@ -64,6 +64,8 @@ print_endline (string_of_float 100.0 ^ " " ^ string_of_float (-0.0) ^ " " ^ stri
                ^ " " ^ string_of_float 123456789012.0 ^ " " ^ string_of_float 1234567890123.0);;
 print_endline (string_of_float (float_of_string "1.5e3xyz") ^ " "
                ^ string_of_float (float_of_string "abc"));;
+iter (fun x -> print_string (string_of_float (abs_float x) ^ " ")) [-0.0; 0.0; -2.5; 3.0];
+print_newline ();;
 
 print_endline (string_of_bool (bool_of_string "true") ^ " " ^ string_of_bool false);;
 report "bool_of_string yes" (fun () -> bool_of_string "yes");;
