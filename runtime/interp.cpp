@@ -1717,7 +1717,7 @@ lbl_GLOBAL_GET_VECTOR_GET:
   Then(GET_LOCAL_JUMP_IF_LT, Local((uint32_t)pc[0]), 2, JUMP_IF_LT)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
-  Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
+  Local_then(0, MOD_INT) Local_then(2, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
@@ -1801,6 +1801,14 @@ lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
   Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
 #undef Push_local_less_one_call
+  /* PUSH, a short GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g: a tail call
+   * on a local plus one after acc pushed, the work of PUSH_TAIL_CALL_GLOBAL
+   * g, whose handler reads g at pc. */
+lbl_PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL:
+  *--asp = acc;
+  acc = Local(fused_local_at(pc)) + 2;
+  pc += 3;
+  goto lbl_PUSH_TAIL_CALL_GLOBAL;
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
