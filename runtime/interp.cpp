@@ -167,7 +167,8 @@ __attribute__((noinline)) static value run(unsigned char *code, int raised,
 #define Quad_address(name, first, second, third, fourth) &&lbl_##name,
     FUSED_QUADS(Quad_address)
 #undef Quad_address
-    &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_3_HASH,
+    &&lbl_PRIM_CALL_2_COMPARE, &&lbl_PRIM_CALL_2_EQUAL, &&lbl_PRIM_CALL_2_EQUAL_JUMP_IF_FALSE,
+    &&lbl_PRIM_CALL_3_HASH,
     &&lbl_PUSH_HASH_CONST_BUDGETS,
     &&lbl_PRIM_CALL_1_CREATE_STRING, &&lbl_PRIM_CALL_5_BLIT, &&lbl_PRIM_CALL_2_FORMAT_INT,
     &&lbl_FLOAT_OP_ADD, &&lbl_FLOAT_OP_SUB, &&lbl_FLOAT_OP_MUL, &&lbl_FLOAT_OP_DIV,
@@ -846,6 +847,24 @@ lbl_PRIM_CALL_N: {
   Integers_or_primitive(PRIM_CALL_2_COMPARE, compare_ints(acc, asp[0]))
   Integers_or_primitive(PRIM_CALL_2_EQUAL, Bool_local(acc == asp[0]))
 #undef Integers_or_primitive
+  /* The equality, then JUMP_IF_FALSE: on two integers the jump is taken
+   * here (acc the boolean, as JUMP_IF_FALSE leaves it), pc past the
+   * primitive's number and the second opcode; the primitive's result goes
+   * on to the plain JUMP_IF_FALSE. */
+lbl_PRIM_CALL_2_EQUAL_JUMP_IF_FALSE:
+  if (Is_int(acc & asp[0])) {
+    bool equal = acc == asp[0];
+    acc = Bool_local(equal);
+    asp += 1;
+    pc += 3;
+    if (!equal) {
+      pc += read_s16(pc);
+      Next;
+    }
+    pc += 2;
+    Next;
+  }
+  goto lbl_PRIM_CALL_2;
   /* hash_univ_param specialised at load time: the budgets are acc and the
    * top of the stack, the key the word below; an integer key is hashed
    * here, anything else by the primitive. */
@@ -1740,7 +1759,7 @@ lbl_GLOBAL_GET_VECTOR_GET:
   Then(GET_LOCAL_JUMP_IF_LT, Local((uint32_t)pc[0]), 2, JUMP_IF_LT)
   Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
-  Local_then(0, MOD_INT) Local_then(2, DIV_INT) Local_then(2, MOD_INT)
+  Local_then(0, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the
@@ -1824,6 +1843,14 @@ lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
   Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
 #undef Push_local_less_one_call
+  /* PUSH, a short GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g: a tail call
+   * on a local plus one after acc pushed, the work of PUSH_TAIL_CALL_GLOBAL
+   * g, whose handler reads g at pc. */
+lbl_PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL:
+  *--asp = acc;
+  acc = Local(fused_local_at(pc)) + 2;
+  pc += 3;
+  goto lbl_PUSH_TAIL_CALL_GLOBAL;
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;

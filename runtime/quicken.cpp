@@ -138,6 +138,8 @@ void quicken(unsigned char *code, size_t size)
       *p = PRIM_CALL_2_COMPARE;
     if (op == PRIM_CALL_2 && calls_primitive(p, (c_primitive)(void (*)(void))equal))
       *p = PRIM_CALL_2_EQUAL;
+    if (op == JUMP_IF_FALSE && ops[0] == PRIM_CALL_2 && *at[0] == PRIM_CALL_2_EQUAL)
+      *at[0] = PRIM_CALL_2_EQUAL_JUMP_IF_FALSE;
     if (op == PRIM_CALL_3 && calls_primitive(p, (c_primitive)(void (*)(void))hash_univ_param)) {
       *p = PRIM_CALL_3_HASH;
       if (ops[3] == PUSH && ops[2] == CONST_U8 && ops[1] == PUSH && ops[0] == CONST_U8 &&

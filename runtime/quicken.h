@@ -86,8 +86,6 @@ enum { Any_local = 256 };
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)                                \
   FUSED(GET_LOCAL_2_ADD_INT, GET_LOCAL_2, ADD_INT)         \
   FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
-  FUSED(GET_LOCAL_2_DIV_INT, GET_LOCAL_2, DIV_INT)         \
-  FUSED(GET_LOCAL_2_MOD_INT, GET_LOCAL_2, MOD_INT)         \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_2, GET_LOCAL_0, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
@@ -114,8 +112,8 @@ enum { Any_local = 256 };
 
 /* A local as the left operand of an arithmetic instruction. Division and
  * remainder are listed apart, for the locals that use them: no program
- * measured divides local 0 or 1 or takes local 1's remainder, and local 2
- * is rarely the left operand of a subtraction or of a product. */
+ * measured divides a local or takes the remainder of local 1 or 2, and
+ * local 2 is rarely the left operand of a subtraction or of a product. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
@@ -182,7 +180,9 @@ enum { Any_local = 256 };
  * a small constant as the operands of an arithmetic instruction (x op k);
  * a local compared with a small constant, then a conditional jump (if n <
  * 2, if n = 0); a call of a global on a local less one, a new call's only
- * argument (f (n-1)) or its last after another pushed (f x (n-1)); the
+ * argument (f (n-1)) or its last after another pushed (f x (n-1)); a tail
+ * call of a global whose last argument is a local plus one, after another
+ * pushed (loop n (i+1)); the
  * entry of a function of five arguments or more; locals 1 and 2 compared
  * by JUMP_IF_GE (if y < x, x and y the first two arguments of a function
  * of three). */
@@ -193,6 +193,8 @@ enum { Any_local = 256 };
              PUSH_CALL_GLOBAL)                                                            \
   FUSED_QUAD(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, PUSH, Any_local, DEC_INT,               \
              PUSH_CALL_GLOBAL)                                                            \
+  FUSED_QUAD(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, PUSH, Any_local, INC_INT,          \
+             PUSH_TAIL_CALL_GLOBAL)                                                       \
   FUSED_QUAD(TAKE_ARG_TAKE_ARG_TAKE_ARG_TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG, TAKE_ARG) \
   FUSED_QUAD(GET_LOCAL_2_PUSH_GET_LOCAL_1_JUMP_IF_GE, GET_LOCAL_2, PUSH, GET_LOCAL_1, JUMP_IF_GE)
 
@@ -212,7 +214,10 @@ enum { Any_local = 256 };
 /* Besides the sequences, single instructions are specialised: PRIM_CALL_2
  * of the polymorphic compare (primitive 0) and of the polymorphic equality,
  * whose handlers compare two integers themselves and call the primitive for
- * everything else; PRIM_CALL_3 of hash_univ_param, whose handler hashes an
+ * everything else, and PRIM_CALL_2_EQUAL_JUMP_IF_FALSE, that equality
+ * followed by JUMP_IF_FALSE (the test of a search loop), whose handler also
+ * jumps on two integers (the primitive's result goes on to the plain
+ * JUMP_IF_FALSE); PRIM_CALL_3 of hash_univ_param, whose handler hashes an
  * integer key itself, and PUSH_HASH_CONST_BUDGETS, the same call as it is
  * usually written (PUSH, CONST_U8 limit, PUSH, CONST_U8 count, PRIM_CALL_3:
  * the key in acc, both budgets constants), whose handler hashes an integer
@@ -256,6 +261,7 @@ enum fused_opcode {
 #undef Vesk_quad_enum
   PRIM_CALL_2_COMPARE,
   PRIM_CALL_2_EQUAL,
+  PRIM_CALL_2_EQUAL_JUMP_IF_FALSE,
   PRIM_CALL_3_HASH,
   PUSH_HASH_CONST_BUDGETS,
   PRIM_CALL_1_CREATE_STRING,
@@ -297,6 +303,7 @@ constexpr fused_first_table make_fused_first(void)
 #undef Vesk_first_quad
   t.of[PRIM_CALL_2_COMPARE] = PRIM_CALL_2;
   t.of[PRIM_CALL_2_EQUAL] = PRIM_CALL_2;
+  t.of[PRIM_CALL_2_EQUAL_JUMP_IF_FALSE] = PRIM_CALL_2;
   t.of[PRIM_CALL_3_HASH] = PRIM_CALL_3;
   t.of[PUSH_HASH_CONST_BUDGETS] = PUSH;
   t.of[PRIM_CALL_1_CREATE_STRING] = PRIM_CALL_1;

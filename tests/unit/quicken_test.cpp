@@ -124,3 +124,24 @@ TEST(Quicken, StringPrimitivesAreSpecialisedByTheirFunction)
     EXPECT_EQ(code[3], c.call);
   }
 }
+
+TEST(Quicken, OnlyTheEqualityTakesTheFalseJumpAfterIt)
+{
+  // PRIM_CALL_2 equal; JUMP_IF_FALSE: one instruction, the jump's opcode
+  // left for a jump to it. The equality before JUMP_IF_TRUE, and the
+  // compare before JUMP_IF_FALSE, keep their own specialisation.
+  unsigned eq = 0, cmp = 0;
+  while (cprim[eq] != (c_primitive)(void (*)(void))equal) eq++;
+  while (cprim[cmp] != (c_primitive)(void (*)(void))compare) cmp++;
+  std::vector<unsigned char> code = {
+      PRIM_CALL_2, (unsigned char)eq, (unsigned char)(eq >> 8), JUMP_IF_FALSE, 2, 0,
+      PRIM_CALL_2, (unsigned char)eq, (unsigned char)(eq >> 8), JUMP_IF_TRUE, 2, 0,
+      PRIM_CALL_2, (unsigned char)cmp, (unsigned char)(cmp >> 8), JUMP_IF_FALSE, 2, 0,
+      HALT};
+  quicken(code.data(), code.size());
+  EXPECT_EQ(code[0], PRIM_CALL_2_EQUAL_JUMP_IF_FALSE);
+  EXPECT_EQ(code[3], JUMP_IF_FALSE);
+  EXPECT_EQ(code[6], PRIM_CALL_2_EQUAL);
+  EXPECT_EQ(code[12], PRIM_CALL_2_COMPARE);
+  EXPECT_EQ(code[15], JUMP_IF_FALSE);
+}
