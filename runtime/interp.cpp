@@ -677,11 +677,16 @@ lbl_PUSH_HANDLER: {
    * spanned the frame's fresh stores would wait for them), and those
    * written below the copy fall in the free stack, or, when the code has
    * pushed all it may since the function's entry, in the stack's scratch
-   * words. The checked mode, which tests every push against the stack's
-   * end, copies the cache alone. */
+   * words. A cache of up to Word_copy words is copied word by word: its
+   * words were mostly stored one by one just before (BIND_LOCAL, the
+   * frame's stores), which a wide load spanning several of them cannot
+   * take from the store buffer, so it would wait for them to be written
+   * (the loop is the faster for such caches, at a few instructions more).
+   * The checked mode, which tests every push against the stack's end,
+   * copies the cache alone. */
   const value *cache = rsp;
-  enum { Whole_copy = Stack_scratch_words };
-  if (!Checked && c <= Whole_copy) {
+  enum { Word_copy = 4, Whole_copy = Stack_scratch_words };
+  if (!Checked && c > Word_copy && c <= Whole_copy) {
     typedef value four_words __attribute__((vector_size(4 * sizeof(value))));
     four_words low, high;
     memcpy(&low, cache + c - Whole_copy, sizeof low);
