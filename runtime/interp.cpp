@@ -554,13 +554,28 @@ lbl_MAKE_CLOSURE: {
   (rsp -= 4, rsp[0] = (argument), Store_return_frame(rsp + 1, return_address))
   /* PUSH_CALL_GLOBAL and PUSH_TAIL_CALL_GLOBAL: acc, which the plain
    * instructions would push and pop, goes straight into the callee's frame
-   * as its argument; the global is the function. */
+   * as its argument; the global is the function. A Run_NAME macro is the
+   * work of the instruction NAME, which the fused instructions that end
+   * with NAME also run in place. */
+#define Run_PUSH_CALL_GLOBAL()                                                \
+  do {                                                                       \
+    Check_global(read_u16(pc));                                              \
+    Check_ret_push(4);                                                       \
+    Push_frame_and_argument(acc, pc + 2);                                    \
+    acc = Global(read_u16(pc));                                              \
+    Enter_closure();                                                         \
+  } while (0)
+#define Run_PUSH_TAIL_CALL_GLOBAL()                                           \
+  do {                                                                       \
+    Check_global(read_u16(pc));                                              \
+    rsp += cached;                                                           \
+    Check_ret_push(1);                                                       \
+    *--rsp = acc;                                                            \
+    acc = Global(read_u16(pc));                                              \
+    Enter_closure();                                                         \
+  } while (0)
 lbl_PUSH_CALL_GLOBAL:
-  Check_global(read_u16(pc));
-  Check_ret_push(4);
-  Push_frame_and_argument(acc, pc + 2);
-  acc = Global(read_u16(pc));
-  Enter_closure();
+  Run_PUSH_CALL_GLOBAL();
 lbl_CALL:
   Check_ret_push(4);
   Check_args(1);
@@ -568,12 +583,7 @@ lbl_CALL:
   asp++;
   Enter_closure();
 lbl_PUSH_TAIL_CALL_GLOBAL:
-  Check_global(read_u16(pc));
-  rsp += cached;
-  Check_ret_push(1);
-  *--rsp = acc;
-  acc = Global(read_u16(pc));
-  Enter_closure();
+  Run_PUSH_TAIL_CALL_GLOBAL();
 lbl_TAIL_CALL:
 tail_call:
   rsp += cached;
@@ -581,8 +591,6 @@ tail_call:
   Check_ret_push(1);
   *--rsp = *asp++;
   Enter_closure();
-#undef Push_frame_and_argument
-#undef Enter_closure
   /* RETURN, also the end of the fused instructions that return (no poll:
    * the next function entry polls). */
 #define Return()                                                             \
@@ -968,16 +976,16 @@ lbl_MAKE_BLOCK: {
     for (int i = 1; i < n; i++) Field(block, i) = *asp++;                    \
     acc = block;                                                             \
   } while (0)
+#define Run_MAKE_BLOCK_1() do { Make_block_n(1); Next; } while (0)
+#define Run_MAKE_BLOCK_2() do { Make_block_n(2); Next; } while (0)
 lbl_MAKE_BLOCK_2:
-  Make_block_n(2);
-  Next;
+  Run_MAKE_BLOCK_2();
 lbl_MAKE_BLOCK_2_RETURN:
   Make_block_n(2);
   pc += 1;
   goto lbl_RETURN;
 lbl_MAKE_BLOCK_1:
-  Make_block_n(1);
-  Next;
+  Run_MAKE_BLOCK_1();
 lbl_MAKE_BLOCK_3:
   Make_block_n(3);
   Next;
@@ -990,7 +998,6 @@ lbl_MAKE_BLOCK_2_PUSH_GET_LOCAL_1: /* pc skips PUSH and GET_LOCAL_1 */
   acc = Local(1u);
   pc += 2;
   Next;
-#undef Make_block_n
 lbl_TAG_OF:
   Check_block(acc, "the accumulator");
   acc = Val_int(Tag_val(acc));
@@ -1172,23 +1179,40 @@ lbl_POP_JUMP_IF_FALSE: {
   Jump_if(Tag_val(t) == 0);
   Next;
 }
-lbl_JUMP_IF_NOT_TAG: {
-  Check_block(acc, "the accumulator");
-  tag_t tag = *pc++;
-  Jump_if(Tag_val(acc) != tag);
-  Next;
-}
-#define Jump_compare(name, op, check)                                        \
-  lbl_##name : {                                                             \
+#define Run_JUMP_IF_NOT_TAG()                                                \
+  do {                                                                       \
+    Check_block(acc, "the accumulator");                                     \
+    tag_t tag_ = *pc++;                                                      \
+    Jump_if(Tag_val(acc) != tag_);                                           \
+    Next;                                                                    \
+  } while (0)
+lbl_JUMP_IF_NOT_TAG:
+  Run_JUMP_IF_NOT_TAG();
+#define Jump_compare(op, check)                                              \
+  do {                                                                       \
     check;                                                                   \
     asp++;                                                                   \
     Jump_if((int32_t)acc op (int32_t)asp[-1]);                               \
     Next;                                                                    \
-  }
-  Jump_compare(JUMP_IF_EQ, ==, Check_args(1)) Jump_compare(JUMP_IF_NE, !=, Check_args(1))
-  Jump_compare(JUMP_IF_LT, <, Check_int_operands()) Jump_compare(JUMP_IF_GT, >, Check_int_operands())
-  Jump_compare(JUMP_IF_LE, <=, Check_int_operands()) Jump_compare(JUMP_IF_GE, >=, Check_int_operands())
-#undef Jump_compare
+  } while (0)
+#define Run_JUMP_IF_EQ() Jump_compare(==, Check_args(1))
+#define Run_JUMP_IF_NE() Jump_compare(!=, Check_args(1))
+#define Run_JUMP_IF_LT() Jump_compare(<, Check_int_operands())
+#define Run_JUMP_IF_GT() Jump_compare(>, Check_int_operands())
+#define Run_JUMP_IF_LE() Jump_compare(<=, Check_int_operands())
+#define Run_JUMP_IF_GE() Jump_compare(>=, Check_int_operands())
+lbl_JUMP_IF_EQ:
+  Run_JUMP_IF_EQ();
+lbl_JUMP_IF_NE:
+  Run_JUMP_IF_NE();
+lbl_JUMP_IF_LT:
+  Run_JUMP_IF_LT();
+lbl_JUMP_IF_GT:
+  Run_JUMP_IF_GT();
+lbl_JUMP_IF_LE:
+  Run_JUMP_IF_LE();
+lbl_JUMP_IF_GE:
+  Run_JUMP_IF_GE();
 lbl_RANGE_CHECK: {
   Check_args(2);
   Check_int(acc, "the upper bound");
@@ -1218,8 +1242,6 @@ lbl_JUMP_TABLE: {
   pc = table + read_s16(table + 2 * Int_val(acc));
   Next;
 }
-#undef Jump_if
-#undef Jump
 lbl_NOT:
   Check_block(acc, "the accumulator");
   acc = Bool_local(Tag_val(acc) == 0);
@@ -1259,28 +1281,33 @@ lbl_DEC_INT:
   Check_int(acc, "the accumulator");
   acc -= 2;
   Next;
+#define Binary_int(words)                                                    \
+  do {                                                                       \
+    Check_int_operands();                                                    \
+    acc = words(Popped_word());                                              \
+    Next;                                                                    \
+  } while (0)
+#define Division_int(words)                                                  \
+  do {                                                                       \
+    Pop_divisor(divisor_);                                                   \
+    acc = words(divisor_);                                                   \
+    Next;                                                                    \
+  } while (0)
+#define Run_ADD_INT() Binary_int(Add_words)
+#define Run_SUB_INT() Binary_int(Sub_words)
+#define Run_MUL_INT() Binary_int(Mul_words)
+#define Run_DIV_INT() Division_int(Div_words)
+#define Run_MOD_INT() Division_int(Mod_words)
 lbl_ADD_INT:
-  Check_int_operands();
-  acc = Add_words(Popped_word());
-  Next;
+  Run_ADD_INT();
 lbl_SUB_INT:
-  Check_int_operands();
-  acc = Sub_words(Popped_word());
-  Next;
+  Run_SUB_INT();
 lbl_MUL_INT:
-  Check_int_operands();
-  acc = Mul_words(Popped_word());
-  Next;
-lbl_DIV_INT: {
-  Pop_divisor(divisor);
-  acc = Div_words(divisor);
-  Next;
-}
-lbl_MOD_INT: {
-  Pop_divisor(divisor);
-  acc = Mod_words(divisor);
-  Next;
-}
+  Run_MUL_INT();
+lbl_DIV_INT:
+  Run_DIV_INT();
+lbl_MOD_INT:
+  Run_MOD_INT();
   /* The same, then PUSH: the popped word's slot takes the result. */
 lbl_ADD_INT_PUSH:
   asp[0] = acc = Add_words(asp[0]);
@@ -1328,14 +1355,6 @@ lbl_MOD_INT_PUSH: {
   Constant_division(MOD_INT, Mod_words)
 #undef Constant_division
 #undef Constant_operation
-#undef Mod_words
-#undef Div_words
-#undef Pop_divisor
-#undef Take_divisor
-#undef Mul_words
-#undef Sub_words
-#undef Add_words
-#undef Popped_word
 lbl_AND_INT:
   Check_int_operands();
   acc &= *asp++;
@@ -1659,7 +1678,7 @@ lbl_TAKE_ARG_GET_LOCAL_1_JUMP_IF_NOT_TAG:
   Take_arg();
   acc = Local(1u);
   pc += 2;
-  goto lbl_JUMP_IF_NOT_TAG;
+  Run_JUMP_IF_NOT_TAG();
 lbl_TAKE_ARG_CONST_U8_PUSH:
   if (*asp == 0) goto lbl_TAKE_ARG;
   Take_arg();
@@ -1691,12 +1710,16 @@ lbl_PUSH_GET_LOCAL_SET_FIELD:
   acc = Atom_local(0);
   pc += 4;
   Next;
-  /* A load (or an operation on acc), then the second instruction's own
-   * handler, which reads its operands at pc. */
+  /* A load (or an operation on acc), then the second instruction's work,
+   * which reads its operands at pc. The work is written out in place, not
+   * reached by a goto to the second's label: the compiler copies a target's
+   * dispatch into its predecessors only after it has combined additions,
+   * so through a goto pc would step twice, the skip and the second's own
+   * step. */
 #define Then(name, load, skip, second)                                       \
   lbl_##name : acc = (load);                                                 \
   pc += (skip);                                                              \
-  goto lbl_##second;
+  Run_##second();
   Then(GET_LOCAL_0_JUMP_IF_NOT_TAG, Local(0u), 1, JUMP_IF_NOT_TAG)
   Then(GET_LOCAL_1_JUMP_IF_NOT_TAG, Local(1u), 1, JUMP_IF_NOT_TAG)
   /* A load or an operation, then RETURN. */
@@ -1815,7 +1838,7 @@ lbl_PUSH_PUSH_MARK_LOCAL:
    * whose handler reads g at pc. */
 lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
-  goto lbl_PUSH_TAIL_CALL_GLOBAL;
+  Run_PUSH_TAIL_CALL_GLOBAL();
   /* A call of a global g on a local less one after a mark or acc pushed
    * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g) or
    * on acc less two (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of
@@ -1824,7 +1847,7 @@ lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   lbl_##name : *--asp = (pushed);                                            \
   acc = Local(fused_local_at(pc)) - 2;                                       \
   pc += 3;                                                                   \
-  goto lbl_PUSH_CALL_GLOBAL;
+  Run_PUSH_CALL_GLOBAL();
   Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
   Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
 #undef Push_local_less_one_call
@@ -1839,7 +1862,7 @@ lbl_PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL:
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
-  goto lbl_PUSH_CALL_GLOBAL;
+  Run_PUSH_CALL_GLOBAL();
   /* PUSH, GLOBAL_GET g, then the vector instruction, the position being
    * acc, which the plain instructions would push and pop: pc skips the
    * global's operand and the third opcode. */
@@ -1858,6 +1881,38 @@ lbl_PUSH_GLOBAL_GET_VECTOR_SET:
 #undef Load_jumps_ne_ge
 #undef Local_then
 #undef Then
+#undef Run_MOD_INT
+#undef Run_DIV_INT
+#undef Run_MUL_INT
+#undef Run_SUB_INT
+#undef Run_ADD_INT
+#undef Division_int
+#undef Binary_int
+#undef Mod_words
+#undef Div_words
+#undef Pop_divisor
+#undef Take_divisor
+#undef Mul_words
+#undef Sub_words
+#undef Add_words
+#undef Popped_word
+#undef Run_JUMP_IF_GE
+#undef Run_JUMP_IF_LE
+#undef Run_JUMP_IF_GT
+#undef Run_JUMP_IF_LT
+#undef Run_JUMP_IF_NE
+#undef Run_JUMP_IF_EQ
+#undef Jump_compare
+#undef Run_JUMP_IF_NOT_TAG
+#undef Jump_if
+#undef Jump
+#undef Run_MAKE_BLOCK_2
+#undef Run_MAKE_BLOCK_1
+#undef Make_block_n
+#undef Run_PUSH_TAIL_CALL_GLOBAL
+#undef Run_PUSH_CALL_GLOBAL
+#undef Push_frame_and_argument
+#undef Enter_closure
 #undef Return
 #undef Take_arg
 
