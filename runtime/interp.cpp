@@ -852,23 +852,27 @@ lbl_PRIM_CALL_N: {
   Integers_or_primitive(PRIM_CALL_2_COMPARE, compare_ints(acc, asp[0]))
   Integers_or_primitive(PRIM_CALL_2_EQUAL, Bool_local(acc == asp[0]))
 #undef Integers_or_primitive
-  /* The equality, then JUMP_IF_FALSE: on two integers the jump is taken
-   * here (acc the boolean, as JUMP_IF_FALSE leaves it), pc past the
-   * primitive's number and the second opcode; the primitive's result goes
-   * on to the plain JUMP_IF_FALSE. */
+  /* A test of acc and the popped word, then JUMP_IF_FALSE, in one
+   * handler: acc the boolean, as JUMP_IF_FALSE leaves it; skip takes pc to
+   * the jump's offset. */
+#define Test_then_jump_if_false(test, skip)                                  \
+  do {                                                                       \
+    bool holds = (test);                                                     \
+    acc = Bool_local(holds);                                                 \
+    asp++;                                                                   \
+    pc += (skip);                                                            \
+    if (!holds) {                                                            \
+      pc += read_s16(pc);                                                    \
+      Next;                                                                  \
+    }                                                                        \
+    pc += 2;                                                                 \
+    Next;                                                                    \
+  } while (0)
+  /* The equality, then JUMP_IF_FALSE: two integers are tested here (pc
+   * past the primitive's number and the second opcode); the primitive's
+   * result goes on to the plain JUMP_IF_FALSE. */
 lbl_PRIM_CALL_2_EQUAL_JUMP_IF_FALSE:
-  if (Is_int(acc & asp[0])) {
-    bool equal = acc == asp[0];
-    acc = Bool_local(equal);
-    asp += 1;
-    pc += 3;
-    if (!equal) {
-      pc += read_s16(pc);
-      Next;
-    }
-    pc += 2;
-    Next;
-  }
+  if (Is_int(acc & asp[0])) Test_then_jump_if_false(acc == asp[0], 3);
   goto lbl_PRIM_CALL_2;
   /* hash_univ_param specialised at load time: the budgets are acc and the
    * top of the stack, the key the word below; an integer key is hashed
@@ -1588,6 +1592,12 @@ lbl_NE_FLOAT:
   Compare_strings(LE_STRING, string_order(acc, *asp) <= 0)
   Compare_strings(GE_STRING, string_order(acc, *asp) >= 0)
 #undef Compare_strings
+  /* Equality and order, then JUMP_IF_FALSE (the tests of an if). */
+lbl_EQ_STRING_JUMP_IF_FALSE:
+  Test_then_jump_if_false(!string_inequality(acc, *asp), 1);
+lbl_LT_STRING_JUMP_IF_FALSE:
+  Test_then_jump_if_false(string_order(acc, *asp) < 0, 1);
+#undef Test_then_jump_if_false
 
   /* Debugging */
 lbl_BREAKPOINT: {
@@ -1762,9 +1772,7 @@ lbl_GLOBAL_GET_VECTOR_GET:
   Local_then(2, JUMP_IF_NE) Local_then(2, JUMP_IF_LT) Local_then(2, JUMP_IF_LE)
   Load_jumps_ne_ge(GET_LOCAL, Local((uint32_t)pc[0]), 2)
   Then(GET_LOCAL_JUMP_IF_LT, Local((uint32_t)pc[0]), 2, JUMP_IF_LT)
-  Then(GET_LOCAL_0_JUMP_IF_GT, Local(0u), 1, JUMP_IF_GT)
   Local_arithmetic(_, 0) Local_arithmetic(_, 1) Local_then(2, ADD_INT)
-  Local_then(0, MOD_INT)
   Local_then(0, MAKE_BLOCK_1) Local_then(0, MAKE_BLOCK_2) Local_then(1, MAKE_BLOCK_2)
   /* Local a pushed, a short GET_LOCAL loaded (another local, or one of
    * two of the locals 0 to 2 by its own opcode): pc skips PUSH and the

@@ -78,14 +78,15 @@ enum { Any_local = 256 };
   FUSED(INC_INT_PUSH_TAIL_CALL_GLOBAL, INC_INT, PUSH_TAIL_CALL_GLOBAL) \
   FUSED(ADD_INT_RETURN, ADD_INT, RETURN)                 \
   FUSED(INC_INT_RETURN, INC_INT, RETURN)                 \
-  LOCAL_JUMPS(FUSED, GET_LOCAL_0) FUSED(GET_LOCAL_0_JUMP_IF_GT, GET_LOCAL_0, JUMP_IF_GT)  \
+  FUSED(EQ_STRING_JUMP_IF_FALSE, EQ_STRING, JUMP_IF_FALSE) \
+  FUSED(LT_STRING_JUMP_IF_FALSE, LT_STRING, JUMP_IF_FALSE) \
+  LOCAL_JUMPS(FUSED, GET_LOCAL_0)                                                      \
   LOCAL_JUMPS(FUSED, GET_LOCAL_1)                                                      \
   FUSED(GET_LOCAL_2_JUMP_IF_NE, GET_LOCAL_2, JUMP_IF_NE)   \
   FUSED(GET_LOCAL_2_JUMP_IF_LT, GET_LOCAL_2, JUMP_IF_LT)   \
   FUSED(GET_LOCAL_2_JUMP_IF_LE, GET_LOCAL_2, JUMP_IF_LE)   \
   LOCAL_ARITHMETIC(FUSED, 0) LOCAL_ARITHMETIC(FUSED, 1)                                \
   FUSED(GET_LOCAL_2_ADD_INT, GET_LOCAL_2, ADD_INT)         \
-  FUSED(GET_LOCAL_0_MOD_INT, GET_LOCAL_0, MOD_INT)         \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_1, GET_LOCAL_0, MAKE_BLOCK_1) \
   FUSED(GET_LOCAL_0_MAKE_BLOCK_2, GET_LOCAL_0, MAKE_BLOCK_2) \
   FUSED(GET_LOCAL_1_MAKE_BLOCK_2, GET_LOCAL_1, MAKE_BLOCK_2) \
@@ -110,20 +111,20 @@ enum { Any_local = 256 };
   FUSED(UNBIND_LOCALS_BIND_LOCAL, UNBIND_LOCALS, BIND_LOCAL)           \
   FUSED(POLL_JUMP, POLL, JUMP)
 
-/* A local as the left operand of an arithmetic instruction. Division and
- * remainder are listed apart, for the locals that use them: no program
- * measured divides a local or takes the remainder of local 1 or 2, and
- * local 2 is rarely the left operand of a subtraction or of a product. */
+/* A local as the left operand of an arithmetic instruction. No program
+ * measured runs a division or a remainder of a local this way (a constant
+ * divisor comes first, CONST_U8_PUSH_LOCAL_DIV_INT), and local 2 is rarely
+ * the left operand of a subtraction or of a product. */
 #define LOCAL_ARITHMETIC(FUSED, n)                                     \
   FUSED(GET_LOCAL_##n##_ADD_INT, GET_LOCAL_##n, ADD_INT)               \
   FUSED(GET_LOCAL_##n##_SUB_INT, GET_LOCAL_##n, SUB_INT)               \
   FUSED(GET_LOCAL_##n##_MUL_INT, GET_LOCAL_##n, MUL_INT)
 
 /* A local (a short form, or GET_LOCAL n) compared with the popped value,
- * then a conditional jump. JUMP_IF_GT is listed apart, after GET_LOCAL_0
- * only: no program measured has it after another local; nor JUMP_IF_EQ or
- * JUMP_IF_LE after GET_LOCAL n, which has the other three;
- * nor JUMP_IF_EQ or JUMP_IF_GE after GET_LOCAL_2, which has the others. */
+ * then a conditional jump. No program measured runs JUMP_IF_GT after a
+ * local this way; nor JUMP_IF_EQ or JUMP_IF_LE after GET_LOCAL n, which has
+ * the other three; nor JUMP_IF_EQ or JUMP_IF_GE after GET_LOCAL_2, which
+ * has the others. */
 #define LOCAL_JUMPS_NE_GE(FUSED, load)                                 \
   FUSED(load##_JUMP_IF_NE, load, JUMP_IF_NE)                           \
   FUSED(load##_JUMP_IF_GE, load, JUMP_IF_GE)
