@@ -1844,26 +1844,20 @@ lbl_PUSH_PUSH_MARK_LOCAL:
 lbl_PUSH_GLOBAL_GET_TAIL_CALL:
   pc += 1;
   Run_PUSH_TAIL_CALL_GLOBAL();
-  /* A call of a global g on a local less one after a mark or acc pushed
-   * (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT, PUSH_CALL_GLOBAL g) or
-   * on acc less two (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of
-   * PUSH_CALL_GLOBAL g, whose handler reads g at pc. */
-#define Push_local_less_one_call(name, pushed)                               \
+  /* A call of a global g on a local less or plus one after a mark or acc
+   * pushed (PUSH_MARK or PUSH, a short GET_LOCAL, DEC_INT or INC_INT,
+   * PUSH_CALL_GLOBAL g or PUSH_TAIL_CALL_GLOBAL g), or on acc less two
+   * (DEC_INT, DEC_INT, PUSH_CALL_GLOBAL g): the work of the call, which
+   * reads g at pc. */
+#define Push_local_step_call(name, pushed, step, call)                       \
   lbl_##name : *--asp = (pushed);                                            \
-  acc = Local(fused_local_at(pc)) - 2;                                       \
+  acc = Local(fused_local_at(pc)) step;                                      \
   pc += 3;                                                                   \
-  Run_PUSH_CALL_GLOBAL();
-  Push_local_less_one_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0)
-  Push_local_less_one_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc)
-#undef Push_local_less_one_call
-  /* PUSH, a short GET_LOCAL, INC_INT, PUSH_TAIL_CALL_GLOBAL g: a tail call
-   * on a local plus one after acc pushed, the work of PUSH_TAIL_CALL_GLOBAL
-   * g, whose handler reads g at pc. */
-lbl_PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL:
-  *--asp = acc;
-  acc = Local(fused_local_at(pc)) + 2;
-  pc += 3;
-  goto lbl_PUSH_TAIL_CALL_GLOBAL;
+  Run_##call();
+  Push_local_step_call(PUSH_MARK_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, 0, - 2, PUSH_CALL_GLOBAL)
+  Push_local_step_call(PUSH_LOCAL_DEC_INT_PUSH_CALL_GLOBAL, acc, - 2, PUSH_CALL_GLOBAL)
+  Push_local_step_call(PUSH_LOCAL_INC_INT_PUSH_TAIL_CALL_GLOBAL, acc, + 2, PUSH_TAIL_CALL_GLOBAL)
+#undef Push_local_step_call
 lbl_DEC_INT_DEC_INT_PUSH_CALL_GLOBAL:
   acc -= 4;
   pc += 2;
